@@ -1,0 +1,126 @@
+// The main frame: the one object every workflow operation runs on. Its
+// members are implemented beside the subsystem that owns them (app/, ui/,
+// scanner/, settings/); window-free logic lives in plain functions there.
+#pragma once
+
+#include "ui/forms/GUIFrame.h"
+
+#include <wx/bitmap.h>
+
+#include <string>
+
+class VELDOFrame : public GUIFrame {
+public:
+    explicit VELDOFrame(wxWindow* parent);
+    ~VELDOFrame() override = default;
+
+    // The frame's own operations, in declaration (virtual-table) order.
+    virtual void InitParameter();
+    virtual void Resetbtnimage();
+    virtual bool GetScanStatus();
+    virtual void GetScannerStatus();
+    virtual void Getoneimage(int& imageNumber, std::string& imageUrl);
+    virtual void Getoneimageview(int& imageNumber, std::string& imageUrl);
+    virtual bool checklocation();
+    virtual void buildfilename(int& sequence);
+    virtual void GetConfig();
+    virtual bool Deloneimage(int& imageNumber, std::string& imageUrl);
+    virtual void OFCheck(bool showRefusal);
+    virtual void FBCheck(bool showRefusal);
+    virtual void BSCheck(bool showRefusal);
+    virtual void CDOCheck(bool showRefusal);
+    virtual void CBMCheck(bool showRefusal);
+    virtual void createfileformat();
+    virtual bool checkitemexists(std::string& token);
+    virtual bool CheckFilenameFormat();
+    virtual void displayhttpcode(long status);
+    virtual bool checkseqno();
+    virtual bool SaveLastSetting();
+    virtual void HideShowControl();
+    virtual void EndSession();
+    virtual void ApplyConfig(bool showConfirmation);
+    virtual void InitSetting();
+    virtual void GetSession();
+    virtual void InitLang();
+    virtual void StopScan();
+    virtual int NoZero(int value);
+    virtual wxString LangConfigConvert(std::string value);
+    virtual char* fetchHostname();
+    virtual char* fetchUsername();
+    virtual void mergepdf();
+    virtual void freePDFmem();
+    virtual void DeleteallImage();
+    virtual void SaveJSON();
+    virtual wxString return405msg(std::string body);
+
+protected:
+    // The left-menu pictures, loaded by the language switch.
+    wxBitmap bmpScan;
+    wxBitmap bmpScanPress;
+    wxBitmap bmpConnection;
+    wxBitmap bmpConnectionPress;
+    wxBitmap bmpProfile;
+    wxBitmap bmpProfilePress;
+    wxBitmap bmpOutput;
+    wxBitmap bmpOutputPress;
+    wxBitmap bmpAbout;
+    wxBitmap bmpAboutPress;
+    wxBitmap bmpLog;
+    wxBitmap bmpLogPress;
+
+    // Handlers of the form, in the form's order. OnActivate and
+    // OnActivateApp keep the form's default.
+    void OnClose(wxCloseEvent& event) override;
+    void OnMyScanClick(wxCommandEvent& event) override;
+    void OnMyConnectionClick(wxCommandEvent& event) override;
+    void OnMyProfileClick(wxCommandEvent& event) override;
+    void OnMyOutputClick(wxCommandEvent& event) override;
+    void OnMyLangClick(wxCommandEvent& event) override;
+    void OnMyAboutClick(wxCommandEvent& event) override;
+    void OnNBPageChanged(wxBookCtrlEvent& event) override;
+    void OnNBPageChanging(wxBookCtrlEvent& event) override;
+    void On_SIPAdd_Enter(wxCommandEvent& event) override;
+    void On_StartSession_Click(wxCommandEvent& event) override;
+    void On_StartScan_Click(wxCommandEvent& event) override;
+    void On_Get1Image_Click(wxCommandEvent& event) override;
+    void On_GetAllImage_Click(wxCommandEvent& event) override;
+    void On_Delete1Image_Click(wxCommandEvent& event) override;
+    void On_DeleteallImage_Click(wxCommandEvent& event) override;
+    void On_StopScan_Click(wxCommandEvent& event) override;
+    void On_EndSession_Click(wxCommandEvent& event) override;
+    void On_ChLang_Change(wxCommandEvent& event) override;
+    void On_SettingOK_Click(wxCommandEvent& event) override;
+    void On_SettingCancel_Click(wxCommandEvent& event) override;
+    void On_CIpAdd_Enter(wxCommandEvent& event) override;
+    void On_Connect_Click(wxCommandEvent& event) override;
+    void On_GetStatus_Click(wxCommandEvent& event) override;
+    void On_pdProfile_Change(wxCommandEvent& event) override;
+    void On__pdColor_Change(wxCommandEvent& event) override;
+    void On_pdDPI_Change(wxCommandEvent& event) override;
+    void On_pdSide_Change(wxCommandEvent& event) override;
+    void On__pdBlankPage_Change(wxCommandEvent& event) override;
+    void On_pdOutputFormat_Change(wxCommandEvent& event) override;
+    void On_pdAutoBright_Change(wxCommandEvent& event) override;
+    void On_pdBinMode_Change(wxCommandEvent& event) override;
+    void On_pdBS_Change(wxCommandEvent& event) override;
+    void On_pdFB_Change(wxCommandEvent& event) override;
+    void On_pdCDO_Change(wxCommandEvent& event) override;
+    void On__pdBalMode_Change(wxCommandEvent& event) override;
+    void On_Apply_Click(wxCommandEvent& event) override;
+    void On_ProfileOK_Click(wxCommandEvent& event) override;
+    void On_LBitemSelected(wxCommandEvent& event) override;
+    void On_mtxtsqno_char(wxKeyEvent& event) override;
+    void On_DeleteFormatClick(wxCommandEvent& event) override;
+    void On_DelAllFormatClick(wxCommandEvent& event) override;
+    void On_OutputOK_Click(wxCommandEvent& event) override;
+    void On_OutputCancel_Click(wxCommandEvent& event) override;
+    void On_bpGetLog_Clicked(wxCommandEvent& event) override;
+    void OnTimer2Start(wxTimerEvent& event) override;
+    void OnTimerStart(wxTimerEvent& event) override;
+
+private:
+    // A tick that arrives while the same timer's previous request, or a box
+    // it opened, is still in progress does nothing, so boxes never pile up.
+    bool m_scanStatusTickBusy = false;
+    bool m_sessionTickBusy = false;
+};

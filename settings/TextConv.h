@@ -1,0 +1,14 @@
+// Conversions between control texts (wide) and byte strings. The system
+// locale's converter is used for addresses, session ids, patterns and file
+// names; UTF-8 for the prefix, the output folder and JSON text. A text that
+// cannot be converted gives the empty text, never a partial one.
+#pragma once
+
+#include <wx/string.h>
+
+#include <string>
+
+wxString fromLocale(const std::string& bytes);
+std::string toLocale(const wxString& text);
+wxString fromUtf8(const std::string& bytes);
+std::string toUtf8(const wxString& text);

@@ -1,0 +1,47 @@
+// Construction and closing of the main frame.
+#include "VELDOMain.h"
+
+#include "scanner/ScannerGlobals.h"
+
+namespace {
+constexpr long kFrameStyle = wxCAPTION | wxTAB_TRAVERSAL | wxCLOSE_BOX | wxMINIMIZE_BOX | wxMAXIMIZE_BOX;
+}
+
+VELDOFrame::VELDOFrame(wxWindow* parent)
+    : GUIFrame(parent, wxID_ANY, "MT Driverless Scanner", wxDefaultPosition, wxSize(1580, 1050),
+               kFrameStyle) {
+    InitParameter();
+    InitSetting();
+    InitLang();
+}
+
+void VELDOFrame::OnClose(wxCloseEvent&) {
+    SaveLastSetting();
+    if (b_connected) {
+        GetScannerStatus();
+        if (mtxtStatus->GetValue() != "Idle") {
+            EndSession();
+        }
+        b_connected = false;
+    }
+    // The close is never refused.
+    Destroy();
+}
+
+void VELDOFrame::OnNBPageChanging(wxBookCtrlEvent&) {
+    // The change always goes ahead.
+}
+
+void VELDOFrame::On_SettingCancel_Click(wxCommandEvent& event) { event.Skip(); }
+void VELDOFrame::On__pdColor_Change(wxCommandEvent& event) { event.Skip(); }
+void VELDOFrame::On_pdDPI_Change(wxCommandEvent& event) { event.Skip(); }
+void VELDOFrame::On_pdSide_Change(wxCommandEvent& event) { event.Skip(); }
+void VELDOFrame::On__pdBlankPage_Change(wxCommandEvent& event) { event.Skip(); }
+void VELDOFrame::On_pdAutoBright_Change(wxCommandEvent& event) { event.Skip(); }
+void VELDOFrame::On_pdBinMode_Change(wxCommandEvent& event) { event.Skip(); }
+
+void VELDOFrame::On_ProfileOK_Click(wxCommandEvent&) {
+    // The Save button stays hidden; Apply is what stores a profile.
+}
+
+void VELDOFrame::On_OutputCancel_Click(wxCommandEvent&) {}
