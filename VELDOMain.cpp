@@ -67,29 +67,3 @@ void VELDOFrame::On_GetAllImage_Click(wxCommandEvent& event) { event.Skip(); }
 void VELDOFrame::On_Delete1Image_Click(wxCommandEvent& event) { event.Skip(); }
 void VELDOFrame::On_DeleteallImage_Click(wxCommandEvent& event) { event.Skip(); }
 void VELDOFrame::On_bpGetLog_Clicked(wxCommandEvent& event) { event.Skip(); }
-
-// Built with the settings and texts.
-void VELDOFrame::InitParameter() {}
-void VELDOFrame::InitSetting() {}
-void VELDOFrame::InitLang() {}
-bool VELDOFrame::SaveLastSetting() { return false; }
-int VELDOFrame::NoZero(int value) { return value < 0 ? 0 : value; }
-char* VELDOFrame::fetchHostname() { return nullptr; }
-char* VELDOFrame::fetchUsername() { return nullptr; }
-
-// Built with the scanner requests.
-bool VELDOFrame::GetScanStatus() { return false; }
-void VELDOFrame::GetScannerStatus() {}
-void VELDOFrame::displayhttpcode(long) {}
-wxString VELDOFrame::return405msg(std::string) { return wxString(); }
-void VELDOFrame::EndSession() {}
-void VELDOFrame::GetSession() {}
-void VELDOFrame::StopScan() {}
-void VELDOFrame::On_StartSession_Click(wxCommandEvent& event) { event.Skip(); }
-void VELDOFrame::On_StartScan_Click(wxCommandEvent& event) { event.Skip(); }
-void VELDOFrame::On_StopScan_Click(wxCommandEvent& event) { event.Skip(); }
-void VELDOFrame::On_EndSession_Click(wxCommandEvent& event) { event.Skip(); }
-void VELDOFrame::On_Connect_Click(wxCommandEvent& event) { event.Skip(); }
-void VELDOFrame::On_GetStatus_Click(wxCommandEvent& event) { event.Skip(); }
-void VELDOFrame::OnTimer2Start(wxTimerEvent& event) { event.Skip(); }
-void VELDOFrame::OnTimerStart(wxTimerEvent& event) { event.Skip(); }

@@ -1,0 +1,14 @@
+// The boxes that several scanner operations show alike.
+#pragma once
+
+#include "scanner/Request.h"
+
+#include <wx/string.h>
+
+// The library's text for a transport failure, under `caption`.
+void showTransportFailure(const scanner::Response& response, const wxString& caption);
+// The same text handed to the wxWidgets log, for the requests that show no
+// box of their own.
+void logTransportFailure(const scanner::Response& response);
+// A 200 answer that is not the JSON the operation reads.
+void showInvalidAnswer();

@@ -1,0 +1,165 @@
+#include "scanner/Request.h"
+
+#include "scanner/ScannerGlobals.h"
+#include "settings/TextConv.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <mutex>
+
+ImageBuffer::~ImageBuffer() {
+    std::free(data);
+}
+
+std::size_t Write_Callback(char* data, std::size_t size, std::size_t count, void* responseText) {
+    const std::size_t n = size * count;
+    static_cast<std::string*>(responseText)->append(data, n);
+    return n;
+}
+
+std::size_t Read_Callback(char* destination, std::size_t size, std::size_t count, void* uploadBuffer) {
+    auto* upload = static_cast<UploadBuffer*>(uploadBuffer);
+    if (upload->remaining == 0) {
+        return 0;
+    }
+    const std::size_t n = std::min(size * count, upload->remaining);
+    std::memcpy(destination, upload->data, n);
+    upload->data += n;
+    upload->remaining -= n;
+    return n;
+}
+
+std::size_t WriteImage_Callback(char* data, std::size_t size, std::size_t count, void* imageBuffer) {
+    auto* image = static_cast<ImageBuffer*>(imageBuffer);
+    const std::size_t n = size * count;
+    auto* grown = static_cast<char*>(std::realloc(image->data, image->size + n + 1));
+    if (grown == nullptr) {
+        std::printf("not enough memory (realloc returned NULL)\n");
+        return 0;  // ends the transfer with a write error
+    }
+    image->data = grown;
+    std::memcpy(image->data + image->size, data, n);
+    image->size += n;
+    image->data[image->size] = '\0';
+    return n;
+}
+
+std::size_t WriteFile_Callback(char* data, std::size_t size, std::size_t count, void* file) {
+    return std::fwrite(data, size, count, static_cast<std::FILE*>(file));
+}
+
+namespace {
+
+std::size_t discardBody(char*, std::size_t size, std::size_t count, void*) {
+    return size * count;
+}
+
+struct EasyHandleDeleter {
+    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+};
+using EasyHandle = std::unique_ptr<CURL, EasyHandleDeleter>;
+
+void initialiseLibraryOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_ALL); });
+}
+
+}  // namespace
+
+namespace scanner {
+
+RequestLimits& requestLimits() {
+    static RequestLimits limits;
+    return limits;
+}
+
+Response perform(const Request& request) {
+    initialiseLibraryOnce();
+    Response response;
+    EasyHandle handle(curl_easy_init());
+    if (!handle) {
+        response.code = CURLE_FAILED_INIT;
+        return response;
+    }
+    CURL* curl = handle.get();
+    const RequestLimits& limits = requestLimits();
+
+    curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, limits.connectTimeoutMs);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, limits.stallSeconds);
+    if (request.followRedirects) {
+        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    }
+
+    UploadBuffer upload{request.body.data(), request.body.size()};
+    switch (request.method) {
+    case Method::Get:
+        break;
+    case Method::Post:
+        curl_easy_setopt(curl, CURLOPT_POST, 1L);
+        curl_easy_setopt(curl, CURLOPT_READFUNCTION, Read_Callback);
+        curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(request.body.size()));
+        break;
+    case Method::Put:
+        // No size is announced, so the body goes out chunked.
+        curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+        curl_easy_setopt(curl, CURLOPT_READFUNCTION, Read_Callback);
+        curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
+        break;
+    case Method::Delete:
+        curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "DELETE");
+        break;
+    }
+
+    switch (request.sink) {
+    case Sink::Text:
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Write_Callback);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response.body);
+        break;
+    case Sink::Discard:
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, discardBody);
+        break;
+    case Sink::Memory:
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteImage_Callback);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, request.memory);
+        break;
+    case Sink::File:
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteFile_Callback);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, request.file);
+        break;
+    }
+
+    response.code = curl_easy_perform(curl);
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
+    const char* contentType = nullptr;
+    if (curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &contentType) == CURLE_OK && contentType != nullptr) {
+        response.contentType = contentType;
+    }
+    return response;
+}
+
+std::string scannerUrl(const std::string& address, const std::string& path) {
+    return s_httpscheme + address + path;
+}
+
+std::string sessionUrl(const std::string& address, const std::string& path, const wxString& sessionId) {
+    const std::string base = scannerUrl(address, path);
+    const wxString wide = fromLocale(base);
+    if (wide.empty()) {
+        return std::string();
+    }
+    return toLocale(wide + sessionId);
+}
+
+std::string imagePath(int page) {
+    static const std::string placeholder = "##imagecount##";
+    std::string path = s_imageurl;
+    path.replace(path.find(placeholder), placeholder.size(), std::to_string(page));
+    return path;
+}
+
+}  // namespace scanner

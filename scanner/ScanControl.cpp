@@ -1,0 +1,132 @@
+// The scan status, and starting and stopping a scan.
+#include "VELDOMain.h"
+
+#include "scanner/Records.h"
+#include "scanner/Reports.h"
+#include "scanner/Request.h"
+#include "scanner/ScannerGlobals.h"
+#include "scanner/TickGuard.h"
+#include "settings/LangText.h"
+#include "settings/TextConv.h"
+#include "ui/MessageBox.h"
+
+namespace {
+
+// POST with an empty body to a session path.
+scanner::Request emptyPost(const std::string& path, const wxString& sessionId, scanner::Sink sink) {
+    scanner::Request request;
+    request.method = scanner::Method::Post;
+    request.url = scanner::sessionUrl(s_ipaddress, path, sessionId);
+    request.sink = sink;
+    return request;
+}
+
+}  // namespace
+
+std::optional<SessionStatusRecord> VELDOFrame::readScanStatus() {
+    scanner::Request request;
+    request.url = scanner::sessionUrl(s_ipaddress, s_sessionidurl, mtxtSSessionId->GetValue());
+    request.followRedirects = true;
+    const scanner::Response response = scanner::perform(request);
+    if (response.transportFailed()) {
+        showTransportFailure(response, ss_error);
+        return std::nullopt;
+    }
+    if (response.status != 200) {
+        displayhttpcode(response.status);
+        return std::nullopt;
+    }
+    auto record = parseSessionStatus(response.body);
+    if (!record) {
+        showInvalidAnswer();
+    }
+    return record;
+}
+
+void VELDOFrame::showScanCounters(const SessionStatusRecord& record) {
+    const wxString scanned = fromLocale(record.numImagesScannedText);
+    mtxtImagesScanned->SetValue(scanned);
+    mtxtSImagesScanned->SetValue(scanned);
+}
+
+void VELDOFrame::showScanDetails(const SessionStatusRecord& record) {
+    mtxtImagesStored->SetValue(fromLocale(record.numImagesStoredText));
+    mtxtMemoryAvailable->SetValue(fromLocale(record.percentAvailableText + "%"));
+    // The same English words in every language.
+    mtxtPaperDetected->SetValue(record.paperDetected ? "Yes" : "No");
+    mtxtLastError->SetValue(fromLocale(record.lastError));
+    g_state = record.state;
+}
+
+bool VELDOFrame::GetScanStatus() {
+    const auto record = readScanStatus();
+    if (!record) {
+        return false;
+    }
+    showScanCounters(*record);
+    g_imagescanned = record->numImagesScanned;
+    showScanDetails(*record);
+    mtxtStatus->SetValue(fromLocale(g_state));
+    return true;
+}
+
+void VELDOFrame::OnTimer2Start(wxTimerEvent&) {
+    if (!b_connected) {
+        return;
+    }
+    TickGuard guard(m_scanStatusTickBusy);
+    if (guard.busy()) {
+        return;
+    }
+    GetScanStatus();
+}
+
+void VELDOFrame::On_GetStatus_Click(wxCommandEvent&) {
+    // Refreshes the fields and the state but not the page count or the
+    // status field, which the operations that rely on them read.
+    const auto record = readScanStatus();
+    if (record) {
+        showScanCounters(*record);
+        showScanDetails(*record);
+    }
+}
+
+void VELDOFrame::On_StartScan_Click(wxCommandEvent&) {
+    b_allimagedelete = false;
+    GetScannerStatus();
+    if (mtxtStatus->GetValue() == "Scanning") {
+        return;
+    }
+    const scanner::Response response =
+        scanner::perform(emptyPost(s_startscanurl, mtxtSSessionId->GetValue(), scanner::Sink::Discard));
+    if (response.transportFailed()) {
+        showTransportFailure(response, ss_error);
+        return;
+    }
+    b_scanned = response.status == 200;
+    if (!b_scanned) {
+        displayhttpcode(response.status);
+    }
+}
+
+void VELDOFrame::StopScan() {
+    SIPAdd->SetValue(CIpAdd->GetValue());
+    s_ipaddress = toLocale(CIpAdd->GetValue());
+    if (s_ipaddress.empty()) {
+        ShowMessage(ss_empty_IP, ss_exclamation, wxOK | wxICON_EXCLAMATION);
+        return;
+    }
+    const scanner::Response response =
+        scanner::perform(emptyPost(s_stopscanurl, mtxtSSessionId->GetValue(), scanner::Sink::Text));
+    if (response.transportFailed()) {
+        logTransportFailure(response);
+        return;
+    }
+    if (response.status != 200) {
+        displayhttpcode(response.status);
+    }
+}
+
+void VELDOFrame::On_StopScan_Click(wxCommandEvent&) {
+    StopScan();
+}

@@ -1,0 +1,178 @@
+// The scanner's status, and opening, keeping and ending the session.
+#include "VELDOMain.h"
+
+#include "scanner/Records.h"
+#include "scanner/Reports.h"
+#include "scanner/Request.h"
+#include "scanner/ScannerGlobals.h"
+#include "scanner/TickGuard.h"
+#include "settings/LangText.h"
+#include "settings/TextConv.h"
+#include "ui/MessageBox.h"
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+void showStatusPicture(wxStaticBitmap* picture, const wxString& path) {
+    picture->SetBitmap(wxBitmap(path, wxBITMAP_TYPE_PNG));
+}
+
+}  // namespace
+
+void VELDOFrame::GetScannerStatus() {
+    SIPAdd->SetValue(CIpAdd->GetValue());
+    s_ipaddress = toLocale(CIpAdd->GetValue());
+    if (s_ipaddress.empty()) {
+        ShowMessage(ss_empty_IP, ss_error, wxOK | wxICON_ERROR);
+        return;
+    }
+
+    scanner::Request request;
+    request.url = scanner::scannerUrl(s_ipaddress, s_scannerstatusurl);
+    request.followRedirects = true;
+    const scanner::Response response = scanner::perform(request);
+    if (response.transportFailed()) {
+        logTransportFailure(response);
+        return;
+    }
+    // The HTTP status is not examined: any answer of this shape counts.
+    const auto record = parseScannerStatus(response.body);
+    if (!record) {
+        showInvalidAnswer();
+        return;
+    }
+    mtxtStatus->SetValue(fromLocale(record->scannerState));
+    mtxtScannerName->SetValue(fromLocale(record->model));
+    if (record->scannerState == "Idle") {
+        resetOffline();
+    }
+}
+
+void VELDOFrame::On_StartSession_Click(wxCommandEvent&) {
+    if (b_connected) {
+        return;
+    }
+    const std::string body = nlohmann::json{{"OCPUserName", c_logonname}}.dump();
+
+    CIpAdd->SetValue(SIPAdd->GetValue());
+    s_ipaddress = toLocale(SIPAdd->GetValue());
+    if (s_ipaddress.empty()) {
+        ShowMessage(ss_empty_IP, ss_exclamation, wxOK | wxICON_EXCLAMATION);
+        return;
+    }
+
+    scanner::Request request;
+    request.method = scanner::Method::Post;
+    request.url = scanner::scannerUrl(s_ipaddress, s_sessionurl);
+    request.body = body;
+    const scanner::Response response = scanner::perform(request);
+    if (response.transportFailed()) {
+        showTransportFailure(response, ss_error);
+        return;
+    }
+    if (response.status != 200) {
+        showStatusPicture(bmpScannerStatus, si_offline);
+        displayhttpcode(response.status);
+        return;
+    }
+    const auto record = parseSession(response.body);
+    if (!record) {
+        showInvalidAnswer();
+        return;
+    }
+
+    const wxString sessionId = fromLocale(record->sessionId);
+    mtxtSSessionId->SetValue(sessionId);
+    mtxtCSessionId->SetValue(sessionId);
+    showStatusPicture(bmpScannerStatus, si_online);
+    b_connected = true;
+    bpEndSession->Enable();
+    bpStartScan->Enable();
+    bpStopScan->Enable();
+    bpGet1Image->Enable();
+    OFCheck(false);
+    bpSettingOK->Enable();
+    bpConnect->Enable();
+    bpGetStatus->Enable();
+    bpApply->Enable();
+    bpGetLog->Enable();
+    GetScannerStatus();
+    ApplyConfig(false);
+    GetConfig();
+    bpGetAllImage->Enable();
+    bpDeleteallImage->Enable();
+}
+
+void VELDOFrame::OnTimerStart(wxTimerEvent&) {
+    if (!b_connected) {
+        return;
+    }
+    TickGuard guard(m_sessionTickBusy);
+    if (guard.busy()) {
+        return;
+    }
+    GetSession();
+}
+
+void VELDOFrame::GetSession() {
+    scanner::Request request;
+    request.url = scanner::sessionUrl(s_ipaddress, s_sessionidurl, mtxtSSessionId->GetValue());
+    request.followRedirects = true;
+    const scanner::Response response = scanner::perform(request);
+    if (response.transportFailed()) {
+        // This box keeps the English caption in every language.
+        showTransportFailure(response, "Error");
+        return;
+    }
+    if (response.status != 200) {
+        displayhttpcode(response.status);
+        return;
+    }
+    const auto state = parseSessionState(response.body);
+    if (!state) {
+        showInvalidAnswer();
+        return;
+    }
+    mtxtStatus->SetValue(fromLocale(*state));
+}
+
+void VELDOFrame::EndSession() {
+    // Cleared first, so no timer request of this session starts any more.
+    b_connected = false;
+
+    scanner::Request request;
+    request.method = scanner::Method::Delete;
+    request.url = scanner::sessionUrl(s_ipaddress, s_sessionidurl, mtxtSSessionId->GetValue());
+    request.sink = scanner::Sink::Discard;
+    const scanner::Response response = scanner::perform(request);
+    if (response.transportFailed()) {
+        showTransportFailure(response, ss_error);
+        return;
+    }
+    // Whatever the status: a session the scanner no longer holds is over too.
+    resetOffline();
+    for (wxBitmapButton* button : {bpEndSession, bpStartScan, bpStopScan, bpGet1Image, bpDelete1Image,
+                                   bpGetAllImage, bpDeleteallImage, bpSettingOK, bpConnect, bpGetStatus, bpApply}) {
+        button->Disable();
+    }
+    bpGetLog->Enable();
+}
+
+void VELDOFrame::resetOffline() {
+    for (wxTextCtrl* field : {mtxtImagesScanned, mtxtPaperDetected, mtxtImagesStored, mtxtMemoryAvailable,
+                              mtxtScannerName, mtxtStatus, mtxtLastError}) {
+        field->SetValue(wxString());
+    }
+    showStatusPicture(bmpScannerStatus, si_offline);
+    mtxtCSessionId->SetValue(wxString());
+    mtxtSSessionId->SetValue(wxString());
+}
+
+void VELDOFrame::On_Connect_Click(wxCommandEvent&) {
+    GetScannerStatus();
+}
+
+void VELDOFrame::On_EndSession_Click(wxCommandEvent&) {
+    EndSession();
+}

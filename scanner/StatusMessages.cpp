@@ -1,0 +1,48 @@
+#include "scanner/StatusMessages.h"
+
+#include "VELDOMain.h"
+#include "scanner/ScannerGlobals.h"
+#include "settings/LangText.h"
+#include "ui/MessageBox.h"
+
+wxString text405(const std::string& body) {
+    struct Phrase {
+        const char* text;
+        const wxString* message;
+    };
+    const Phrase phrases[] = {
+        {"Invalid setting", &ss_invalid_setting},
+        {"Session must", &ss_session_create},
+        {"Scanning already Active", &ss_Scanning_Active},
+        {"Fix error", &ss_fix_error},
+    };
+    for (const Phrase& phrase : phrases) {
+        if (body.find(phrase.text) != std::string::npos) {
+            return *phrase.message;
+        }
+    }
+    return ss_method_not_allow;
+}
+
+wxString httpStatusText(long status, const std::string& refused405Body) {
+    switch (status) {
+    case 400: return ss_bad_request;
+    case 403: return ss_forbidden;
+    case 404:
+    case 420: return ss_image_deleted;
+    case 405: return text405(refused405Body);
+    case 406: return ss_parameter_invalid;
+    case 408: return ss_scanner_wakeup;
+    case 423: return ss_locked;
+    case 520: return ss_unknown_error;
+    default: return wxString();
+    }
+}
+
+void VELDOFrame::displayhttpcode(long status) {
+    ShowMessage(httpStatusText(status, g_http405response), ss_error, wxOK | wxICON_ERROR);
+}
+
+wxString VELDOFrame::return405msg(std::string body) {
+    return text405(body);
+}

@@ -1,0 +1,31 @@
+// Reading and writing the settings files. A save never destroys the old
+// file: the new text goes to a temporary file in the same folder, which is
+// then renamed over the old one.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+enum class JsonLoad {
+    Missing,     // the file could not be opened
+    Unreadable,  // it was opened but is not one valid JSON text
+    Parsed,
+};
+
+// Parses the whole file strictly (no comments, nothing but blanks after the
+// value). `doc` is changed only when the result is Parsed.
+JsonLoad loadJsonFile(const std::string& path, nlohmann::json& doc);
+
+// The settings-file form: compact, keys in byte order, UTF-8 unescaped, no
+// final line break. Throws nlohmann::json::type_error on a text that is
+// not valid UTF-8.
+std::string settingsText(const nlohmann::json& doc);
+
+// Writes the document in the settings-file form. Returns false, leaving the
+// old file whole, when it cannot be serialised or written.
+bool saveJsonFile(const std::string& path, const nlohmann::json& doc);
+
+// Moves a file that could not be parsed to `path + ".unreadable"`, so that
+// the next save does not silently lose it. Returns false when nothing moved.
+bool keepUnreadableFile(const std::string& path);
