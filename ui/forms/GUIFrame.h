@@ -268,6 +268,8 @@ private:
     void buildLogPage();
     void buildSettingPanel();
     void bindHandlers();
+    // The handler object of a row: none of its own for the frame's events.
+    wxEvtHandler* sinkOf(const Binding& row);
 
     Binding m_bindings[kBindingCount];
 };
