@@ -3,10 +3,12 @@
 // scanner/, settings/); window-free logic lives in plain functions there.
 #pragma once
 
+#include "scanner/Records.h"
 #include "ui/forms/GUIFrame.h"
 
 #include <wx/bitmap.h>
 
+#include <optional>
 #include <string>
 
 class VELDOFrame : public GUIFrame {
@@ -119,6 +121,13 @@ protected:
     void OnTimerStart(wxTimerEvent& event) override;
 
 private:
+    // Empties the status and session fields and shows the offline picture.
+    void resetOffline();
+    // The scan-status request with its failure boxes; nothing on failure.
+    std::optional<SessionStatusRecord> readScanStatus();
+    void showScanCounters(const SessionStatusRecord& record);
+    void showScanDetails(const SessionStatusRecord& record);
+
     // A tick that arrives while the same timer's previous request, or a box
     // it opened, is still in progress does nothing, so boxes never pile up.
     bool m_scanStatusTickBusy = false;

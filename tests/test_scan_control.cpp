@@ -1,0 +1,198 @@
+// The scan status, its timer, and starting and stopping a scan.
+#include "scanner/Request.h"
+#include "scanner/ScannerGlobals.h"
+#include "support/DialogTesting.h"
+#include "support/GuiTest.h"
+#include "support/LogCapture.h"
+#include "support/ScannerSimulator.h"
+#include "support/TestFrame.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string scanStatus(const std::string& scanned, const std::string& percent, const std::string& paper,
+                       const std::string& state = "Done Scanning", const std::string& lastError = "") {
+    return R"({"Status":{"NumImagesScanned":)" + scanned + R"(,"NumImagesStored":)" + scanned +
+           R"(,"PercentAvailable":)" + percent + R"(,"PaperDetected":")" + paper + R"(","LastError":")" +
+           lastError + R"(","State":")" + state + R"("}})";
+}
+
+class ScanTest : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        scanner.setReply("GET", "/api/scanner/status",
+                         {200, "application/json", R"({"Status":{"ScannerState":"Ready","Mdl":"MT-900"}})"});
+        scanner.setReply("POST", "/api/session", {200, "application/json", R"({"SessionId":"S-5"})"});
+        scanner.setReply("GET", "/api/session", {200, "application/json", scanStatus("0", "100", "0", "Ready")});
+        frame = TestFrame::create();
+        frame->SIPAdd->SetValue(wxString::FromUTF8(scanner.address()));
+        wxCommandEvent click(wxEVT_BUTTON);
+        frame->On_StartSession_Click(click);
+        scanner.clearRequests();
+    }
+
+    ScannerSimulator scanner;
+    TestFrame* frame = nullptr;
+    wxCommandEvent click{wxEVT_BUTTON};
+    wxTimerEvent tick;
+};
+
+}  // namespace
+
+TEST_F(ScanTest, StatusRecordFillsTheFields) {
+    struct Case {
+        std::string answer;
+        const char* scanned;
+        const char* memory;
+        const char* paper;
+    };
+    const Case cases[] = {
+        {scanStatus("3", "87", "1", "Done Scanning", "Jam cleared"), "3", "87%", "Yes"},
+        {scanStatus("12", "87.5", "0"), "12", "87.5%", "No"},
+        {scanStatus("0", "5", "2"), "0", "5%", "Yes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        scanner.setReply("GET", "/api/session", {200, "application/json", c.answer});
+        ASSERT_TRUE(frame->GetScanStatus());
+        EXPECT_EQ(frame->mtxtImagesScanned->GetValue(), c.scanned);
+        EXPECT_EQ(frame->mtxtSImagesScanned->GetValue(), c.scanned);
+        EXPECT_EQ(frame->mtxtImagesStored->GetValue(), c.scanned);
+        EXPECT_EQ(g_imagescanned, std::stoi(c.scanned));
+        EXPECT_EQ(frame->mtxtMemoryAvailable->GetValue(), c.memory);
+        EXPECT_EQ(frame->mtxtPaperDetected->GetValue(), c.paper);
+        EXPECT_EQ(frame->mtxtStatus->GetValue(), "Done Scanning");
+        EXPECT_EQ(g_state, "Done Scanning");
+    }
+    EXPECT_EQ(frame->mtxtLastError->GetValue(), "");
+    EXPECT_EQ(scanner.requests().back().target, "/api/session?SessionId=S-5");
+}
+
+TEST_F(ScanTest, AFailedReadChangesNothing) {
+    scanner.setReply("GET", "/api/session", {200, "application/json", scanStatus("3", "50", "1")});
+    ASSERT_TRUE(frame->GetScanStatus());
+
+    bool result = true;
+    scanner.setReply("GET", "/api/session", {404, "application/json", ""});
+    wxTEST_DIALOG(result = frame->GetScanStatus(), ExpectMessageBox("Image(s) Deleted", "Error", wxOK | wxICON_ERROR));
+    EXPECT_FALSE(result);
+
+    // Not the record: a member missing, or of another type.
+    for (const std::string& body : {std::string(R"({"Status":{"NumImagesScanned":9}})"),
+                                    scanStatus("\"9\"", "50", "1"),
+                                    std::string(R"({"Status":{"NumImagesScanned":9,"NumImagesStored":9,)"
+                                                R"("PercentAvailable":1,"PaperDetected":0,"LastError":"",)"
+                                                R"("State":"Scanning"}})"),
+                                    std::string("not json")}) {
+        SCOPED_TRACE(body);
+        scanner.setReply("GET", "/api/session", {200, "application/json", body});
+        result = true;
+        wxTEST_DIALOG(result = frame->GetScanStatus(),
+                      ExpectMessageBox("The scanner sent an answer that cannot be read", "Error", wxOK | wxICON_ERROR));
+        EXPECT_FALSE(result);
+    }
+    EXPECT_EQ(frame->mtxtImagesScanned->GetValue(), "3");
+    EXPECT_EQ(g_imagescanned, 3);
+    EXPECT_EQ(g_state, "Done Scanning");
+
+    // A scanner that accepts the connection and never answers is given up.
+    scanner::requestLimits().stallSeconds = 1;
+    scanner.setReply("GET", "/api/session", {200, "application/json", scanStatus("7", "50", "1"), 10000});
+    wxTEST_DIALOG(result = frame->GetScanStatus(),
+                  ExpectMessageBox("Timeout was reached", "Error", wxOK | wxICON_ERROR));
+    EXPECT_FALSE(result);
+    EXPECT_EQ(g_imagescanned, 3);
+}
+
+TEST_F(ScanTest, HiddenStatusButtonLeavesTheCountAndTheStatusField) {
+    frame->mtxtStatus->SetValue("Ready");
+    g_imagescanned = 1;
+    scanner.setReply("GET", "/api/session", {200, "application/json", scanStatus("6", "40", "1", "Scanning")});
+    frame->On_GetStatus_Click(click);
+    EXPECT_EQ(frame->mtxtImagesScanned->GetValue(), "6");
+    EXPECT_EQ(frame->mtxtMemoryAvailable->GetValue(), "40%");
+    EXPECT_EQ(g_state, "Scanning");
+    EXPECT_EQ(frame->mtxtStatus->GetValue(), "Ready");
+    EXPECT_EQ(g_imagescanned, 1);
+}
+
+TEST_F(ScanTest, StartScan) {
+    // The scanner reports "Scanning": nothing is sent.
+    b_allimagedelete = true;
+    b_scanned = false;
+    scanner.setReply("GET", "/api/scanner/status",
+                     {200, "application/json", R"({"Status":{"ScannerState":"Scanning","Mdl":"M"}})"});
+    frame->On_StartScan_Click(click);
+    EXPECT_FALSE(b_allimagedelete);
+    EXPECT_EQ(scanner.count("POST", "/api/session/StartScan"), 0u);
+    EXPECT_FALSE(b_scanned);
+
+    // Another case of the word is not the guard's.
+    scanner.setReply("GET", "/api/scanner/status",
+                     {200, "application/json", R"({"Status":{"ScannerState":"scanning","Mdl":"M"}})"});
+    scanner.setReply("POST", "/api/session/StartScan", {200, "application/json", "{}"});
+    frame->On_StartScan_Click(click);
+    const auto started = scanner.requests("POST", "/api/session/StartScan");
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].target, "/api/session/StartScan?SessionId=S-5");
+    EXPECT_EQ(started[0].body, "");
+    EXPECT_EQ(started[0].header("Content-Length"), "0");
+    EXPECT_TRUE(b_scanned);
+
+    scanner.setReply("POST", "/api/session/StartScan", {423, "application/json", "{}"});
+    wxTEST_DIALOG(frame->On_StartScan_Click(click), ExpectMessageBox("Locked (423)", "Error", wxOK | wxICON_ERROR));
+    EXPECT_FALSE(b_scanned);
+}
+
+TEST_F(ScanTest, StopScan) {
+    scanner.setReply("POST", "/api/session/StopScan", {200, "application/json", "{}"});
+    frame->On_StopScan_Click(click);
+    const auto stopped = scanner.requests("POST", "/api/session/StopScan");
+    ASSERT_EQ(stopped.size(), 1u);
+    EXPECT_EQ(stopped[0].target, "/api/session/StopScan?SessionId=S-5");
+    EXPECT_EQ(stopped[0].header("Content-Length"), "0");
+
+    scanner.setReply("POST", "/api/session/StopScan", {406, "application/json", "{}"});
+    wxTEST_DIALOG(frame->On_StopScan_Click(click),
+                  ExpectMessageBox("Parameter invalid (406)", "Error", wxOK | wxICON_ERROR));
+
+    // Unreachable: no box of its own, a log message.
+    testsupport::LogCapture log;
+    frame->CIpAdd->SetValue(wxString::Format("127.0.0.1:%d", ScannerSimulator::closedPort()));
+    frame->On_StopScan_Click(click);
+    EXPECT_TRUE(log.contains(wxLOG_Message, "Couldn't connect to server"));
+
+    frame->CIpAdd->SetValue("");
+    wxTEST_DIALOG(frame->On_StopScan_Click(click),
+                  ExpectMessageBox("Empty Scanner Name or IP Address", "Exclamation", wxOK | wxICON_EXCLAMATION));
+    EXPECT_EQ(frame->SIPAdd->GetValue(), "");
+}
+
+TEST_F(ScanTest, TheTimerReadsTheStatusEverySecondWhileASessionIsOpen) {
+    scanner.setReply("GET", "/api/session", {200, "application/json", scanStatus("2", "90", "1", "Scanning")});
+    ASSERT_TRUE(pumpUntil([&] { return frame->mtxtImagesScanned->GetValue() == "2"; }, 3000));
+
+    frame->EndSession();
+    scanner.clearRequests();
+    pumpEvents(1500);
+    EXPECT_EQ(scanner.count("GET", "/api/session"), 0u);
+}
+
+TEST_F(ScanTest, ATickWhileTheLastTicksBoxIsOpenDoesNothing) {
+    scanner.setReply("GET", "/api/session", {520, "application/json", ""});
+    std::size_t readsWhileOpen = 0;
+    wxTEST_DIALOG(frame->OnTimer2Start(tick), ExpectDialog<wxMessageDialog>([&](wxMessageDialog*) {
+                      // Ticks keep arriving in the box's own event loop.
+                      frame->OnTimer2Start(tick);
+                      frame->OnTimer2Start(tick);
+                      readsWhileOpen = scanner.count("GET", "/api/session");
+                      return wxID_OK;
+                  }));
+    EXPECT_EQ(readsWhileOpen, 1u);
+
+    // Once the box is closed the next tick reads again.
+    wxTEST_DIALOG(frame->OnTimer2Start(tick), ExpectMessageBox("Unknown Error (520)", "Error", wxOK | wxICON_ERROR));
+    EXPECT_EQ(scanner.count("GET", "/api/session"), 2u);
+}

@@ -1,0 +1,259 @@
+// Scanner status, opening, keeping and ending a session, against the
+// scanner simulator on loopback.
+#include "scanner/Request.h"
+#include "scanner/ScannerGlobals.h"
+#include "support/DialogTesting.h"
+#include "support/GuiTest.h"
+#include "support/LogCapture.h"
+#include "support/ScannerSimulator.h"
+#include "support/TestFrame.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* const kReady = R"({"Status":{"ScannerState":"Ready","Mdl":"MT-900"}})";
+
+bool samePicture(const wxBitmap& shown, const wxString& path) {
+    const wxImage a = shown.ConvertToImage();
+    const wxImage b(path, wxBITMAP_TYPE_PNG);
+    return a.IsOk() && b.IsOk() && a.GetSize() == b.GetSize() &&
+           std::equal(a.GetData(), a.GetData() + a.GetWidth() * a.GetHeight() * 3, b.GetData());
+}
+
+class SessionTest : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        scanner.setReply("GET", "/api/scanner/status", {200, "application/json", kReady});
+        scanner.setReply("POST", "/api/session", {200, "application/json", R"({"SessionId":"S-17"})"});
+        scanner.setReply("DELETE", "/api/session", {200, "application/json", "{}"});
+        frame = TestFrame::create();
+    }
+
+    void openSession() {
+        frame->SIPAdd->SetValue(wxString::FromUTF8(scanner.address()));
+        wxCommandEvent click(wxEVT_BUTTON, frame->bpStartSession->GetId());
+        click.SetEventObject(frame->bpStartSession);
+        frame->bpStartSession->GetEventHandler()->ProcessEvent(click);
+        ASSERT_TRUE(b_connected);
+    }
+
+    wxString picturePath(const char* name) const {
+        return wxString::FromUTF8(testsupport::installRoot() + "app/images/Common/" + name);
+    }
+
+    std::vector<wxBitmapButton*> sessionButtons() const {
+        return {frame->bpEndSession, frame->bpStartScan, frame->bpStopScan, frame->bpGet1Image,
+                frame->bpSettingOK, frame->bpConnect, frame->bpGetStatus, frame->bpApply,
+                frame->bpGetLog, frame->bpGetAllImage, frame->bpDeleteallImage};
+    }
+
+    ScannerSimulator scanner;
+    TestFrame* frame = nullptr;
+};
+
+}  // namespace
+
+TEST_F(SessionTest, OpeningSendsTheLoginNameAndPutsTheWindowOnline) {
+    openSession();
+
+    const auto opened = scanner.requests("POST", "/api/session");
+    ASSERT_EQ(opened.size(), 1u);
+    const std::string body = std::string("{\"OCPUserName\":\"") + c_logonname + "\"}";
+    EXPECT_EQ(opened[0].target, "/api/session");
+    EXPECT_EQ(opened[0].body, body);
+    EXPECT_EQ(opened[0].header("Content-Length"), std::to_string(body.size()));
+
+    EXPECT_EQ(frame->mtxtSSessionId->GetValue(), "S-17");
+    EXPECT_EQ(frame->mtxtCSessionId->GetValue(), "S-17");
+    EXPECT_EQ(frame->CIpAdd->GetValue(), wxString::FromUTF8(scanner.address()));
+    EXPECT_TRUE(samePicture(frame->bmpScannerStatus->GetBitmap(), picturePath("status_online.png")));
+    for (wxBitmapButton* button : sessionButtons()) {
+        EXPECT_TRUE(button->IsEnabled()) << button->GetId();
+    }
+    EXPECT_FALSE(frame->bpGetStatus->IsShown());
+    // The scanner status was read once the session opened.
+    EXPECT_EQ(frame->mtxtStatus->GetValue(), "Ready");
+    EXPECT_EQ(frame->mtxtScannerName->GetValue(), "MT-900");
+
+    // A second click while the session is open sends and shows nothing.
+    scanner.clearRequests();
+    wxCommandEvent again(wxEVT_BUTTON);
+    frame->On_StartSession_Click(again);
+    EXPECT_TRUE(scanner.requests().empty());
+}
+
+TEST_F(SessionTest, OpeningFailures) {
+    // An empty address empties the other field too before the warning.
+    frame->CIpAdd->SetValue("stale");
+    wxCommandEvent click(wxEVT_BUTTON);
+    wxTEST_DIALOG(frame->On_StartSession_Click(click),
+                  ExpectMessageBox("Empty Scanner Name or IP Address", "Exclamation", wxOK | wxICON_EXCLAMATION));
+    EXPECT_EQ(frame->CIpAdd->GetValue(), "");
+
+    // A refusal is reported by its status and leaves the window offline.
+    scanner.setReply("POST", "/api/session", {423, "application/json", "{}"});
+    frame->SIPAdd->SetValue(wxString::FromUTF8(scanner.address()));
+    wxTEST_DIALOG(frame->On_StartSession_Click(click),
+                  ExpectMessageBox("Locked (423)", "Error", wxOK | wxICON_ERROR));
+    EXPECT_FALSE(b_connected);
+    EXPECT_TRUE(samePicture(frame->bmpScannerStatus->GetBitmap(), picturePath("status_offline.png")));
+    EXPECT_FALSE(frame->bpEndSession->IsEnabled());
+
+    // No scanner at the address: the library's own text.
+    frame->SIPAdd->SetValue(wxString::Format("127.0.0.1:%d", ScannerSimulator::closedPort()));
+    wxTEST_DIALOG(frame->On_StartSession_Click(click),
+                  ExpectMessageBox("Couldn't connect to server", "Error", wxOK | wxICON_ERROR));
+    EXPECT_FALSE(b_connected);
+    EXPECT_EQ(frame->mtxtSSessionId->GetValue(), "");
+}
+
+TEST_F(SessionTest, KeepAliveReadsTheStateOnlyWhileASessionIsOpen) {
+    wxTimerEvent tick;
+    frame->OnTimerStart(tick);
+    EXPECT_TRUE(scanner.requests().empty());
+
+    openSession();
+    scanner.setReply("GET", "/api/session", {200, "application/json", R"({"Status":{"State":"Ready To Scan"}})"});
+    scanner.clearRequests();
+    frame->OnTimerStart(tick);
+    const auto reads = scanner.requests();
+    ASSERT_EQ(reads.size(), 1u);
+    EXPECT_EQ(reads[0].target, "/api/session?SessionId=S-17");
+    EXPECT_EQ(frame->mtxtStatus->GetValue(), "Ready To Scan");
+
+    scanner.setReply("GET", "/api/session", {403, "application/json", "{}"});
+    wxTEST_DIALOG(frame->OnTimerStart(tick), ExpectMessageBox("Forbidden (403)", "Error", wxOK | wxICON_ERROR));
+    EXPECT_EQ(frame->mtxtStatus->GetValue(), "Ready To Scan");
+}
+
+TEST_F(SessionTest, EndingResetsTheWindowWhateverTheStatus) {
+    openSession();
+    frame->mtxtImagesScanned->SetValue("4");
+    scanner.setReply("DELETE", "/api/session", {404, "application/json", ""});
+    scanner.clearRequests();
+
+    frame->EndSession();  // no box is expected for a 404
+
+    const auto ended = scanner.requests();
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(ended[0].method, "DELETE");
+    EXPECT_EQ(ended[0].target, "/api/session?SessionId=S-17");
+    EXPECT_FALSE(b_connected);
+    for (wxTextCtrl* field : {frame->mtxtImagesScanned, frame->mtxtStatus, frame->mtxtScannerName,
+                              frame->mtxtSSessionId, frame->mtxtCSessionId}) {
+        EXPECT_EQ(field->GetValue(), "");
+    }
+    EXPECT_TRUE(samePicture(frame->bmpScannerStatus->GetBitmap(), picturePath("status_offline.png")));
+    for (wxBitmapButton* button : sessionButtons()) {
+        EXPECT_EQ(button->IsEnabled(), button == frame->bpGetLog) << button->GetId();
+    }
+}
+
+TEST_F(SessionTest, EndingWithoutAScannerKeepsTheFieldsButClosesTheSession) {
+    openSession();
+    s_ipaddress = "127.0.0.1:" + std::to_string(ScannerSimulator::closedPort());
+    wxTEST_DIALOG(frame->EndSession(), ExpectMessageBox("Couldn't connect to server", "Error", wxOK | wxICON_ERROR));
+    EXPECT_FALSE(b_connected);
+    EXPECT_EQ(frame->mtxtSSessionId->GetValue(), "S-17");
+    EXPECT_TRUE(frame->bpEndSession->IsEnabled());
+}
+
+TEST_F(SessionTest, ScannerStatusRules) {
+    // Any status with an answer of the right shape counts; the address
+    // follows the Connection page.
+    scanner.setReply("GET", "/api/scanner/status",
+                     {503, "application/json", R"({"Status":{"ScannerState":"Busy","Mdl":"MT-900"}})"});
+    frame->CIpAdd->SetValue(wxString::FromUTF8(scanner.address()));
+    frame->GetScannerStatus();
+    EXPECT_EQ(frame->SIPAdd->GetValue(), frame->CIpAdd->GetValue());
+    EXPECT_EQ(frame->mtxtStatus->GetValue(), "Busy");
+
+    // Only the exact "Idle" drops the session display.
+    for (const char* state : {"idle", "Idle "}) {
+        scanner.setReply("GET", "/api/scanner/status",
+                         {200, "application/json",
+                          std::string(R"({"Status":{"ScannerState":")") + state + R"(","Mdl":"M"}})"});
+        frame->mtxtSSessionId->SetValue("S-1");
+        frame->GetScannerStatus();
+        EXPECT_EQ(frame->mtxtStatus->GetValue(), state);
+        EXPECT_EQ(frame->mtxtSSessionId->GetValue(), "S-1");
+    }
+    scanner.setReply("GET", "/api/scanner/status",
+                     {200, "application/json", R"({"Status":{"ScannerState":"Idle","Mdl":"M"}})"});
+    frame->GetScannerStatus();
+    EXPECT_EQ(frame->mtxtStatus->GetValue(), "");
+    EXPECT_EQ(frame->mtxtScannerName->GetValue(), "");
+    EXPECT_EQ(frame->mtxtSSessionId->GetValue(), "");
+    EXPECT_EQ(frame->mtxtCSessionId->GetValue(), "");
+
+    // Unreachable: a log message, no box.
+    testsupport::LogCapture log;
+    frame->CIpAdd->SetValue(wxString::Format("127.0.0.1:%d", ScannerSimulator::closedPort()));
+    frame->GetScannerStatus();
+    EXPECT_TRUE(log.contains(wxLOG_Message, "Couldn't connect to server"));
+
+    frame->CIpAdd->SetValue("");
+    wxTEST_DIALOG(frame->GetScannerStatus(),
+                  ExpectMessageBox("Empty Scanner Name or IP Address", "Error", wxOK | wxICON_ERROR));
+    EXPECT_EQ(frame->SIPAdd->GetValue(), "");
+}
+
+TEST_F(SessionTest, AnswersThatAreNotTheExpectedJsonChangeNothing) {
+    openSession();
+    frame->mtxtStatus->SetValue("before");
+    const wxString unreadable = "The scanner sent an answer that cannot be read";
+    struct Case {
+        const char* method;
+        const char* path;
+        const char* body;
+        std::function<void()> run;
+    };
+    wxCommandEvent click(wxEVT_BUTTON);
+    wxTimerEvent tick;
+    const Case cases[] = {
+        {"GET", "/api/scanner/status", "<html>busy</html>", [&] { frame->GetScannerStatus(); }},
+        {"GET", "/api/scanner/status", R"({"Status":{"ScannerState":7,"Mdl":"M"}})",
+         [&] { frame->GetScannerStatus(); }},
+        {"GET", "/api/session", R"({"Status":{}})", [&] { frame->OnTimerStart(tick); }},
+        {"GET", "/api/session", "[]", [&] { frame->OnTimerStart(tick); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        scanner.setReply(c.method, c.path, {200, "application/json", c.body});
+        wxTEST_DIALOG(c.run(), ExpectMessageBox(unreadable, "Error", wxOK | wxICON_ERROR));
+        EXPECT_EQ(frame->mtxtStatus->GetValue(), "before");
+    }
+
+    // A session answer without a usable identifier opens no session.
+    frame->EndSession();
+    scanner.setReply("POST", "/api/session", {200, "application/json", R"({"SessionId":17})"});
+    frame->SIPAdd->SetValue(wxString::FromUTF8(scanner.address()));
+    wxTEST_DIALOG(frame->On_StartSession_Click(click), ExpectMessageBox(unreadable, "Error", wxOK | wxICON_ERROR));
+    EXPECT_FALSE(b_connected);
+    EXPECT_EQ(frame->mtxtSSessionId->GetValue(), "");
+}
+
+TEST_F(SessionTest, ClosingWithASessionEndsIt) {
+    openSession();
+    scanner.clearRequests();
+    frame->Close();
+    EXPECT_FALSE(b_connected);
+    const auto sent = scanner.requests();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].target, "/api/scanner/status");
+    EXPECT_EQ(sent[1].method, "DELETE");
+    EXPECT_EQ(sent[1].target, "/api/session?SessionId=S-17");
+}
+
+TEST_F(SessionTest, ClosingWhenTheScannerIsIdleStillEndsTheSessionWithoutAnId) {
+    openSession();
+    scanner.setReply("GET", "/api/scanner/status",
+                     {200, "application/json", R"({"Status":{"ScannerState":"Idle","Mdl":"M"}})"});
+    scanner.clearRequests();
+    frame->Close();
+    const auto ended = scanner.requests("DELETE", "/api/session");
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(ended[0].target, "/api/session?SessionId=");
+}
