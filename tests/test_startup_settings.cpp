@@ -1,0 +1,165 @@
+// The last settings through the real frame: loaded into the controls at
+// start, written back on close; and the names the session is opened with.
+#include "scanner/HostNames.h"
+#include "scanner/ScannerGlobals.h"
+#include "settings/SettingsGlobals.h"
+#include "support/GuiTest.h"
+#include "support/TestFrame.h"
+#include "support/TestRoot.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sys/stat.h>
+
+namespace {
+
+using json = nlohmann::json;
+
+class StartupSettingsTest : public GuiTest {
+protected:
+    std::string settingsPath() const { return testsupport::installRoot() + "app/JSON/lastsetting.json"; }
+
+    void writeSettings(const std::string& text) const { std::ofstream(settingsPath(), std::ios::binary) << text; }
+
+    std::string readFile(const std::string& path) const {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+
+    json savedSettings() const { return json::parse(readFile(settingsPath())); }
+};
+
+}  // namespace
+
+TEST_F(StartupSettingsTest, WithoutAUsableFileTheFormsValuesStay) {
+    for (const char* content : {static_cast<const char*>(nullptr), "", "{\"ScannerIP\":"}) {
+        SCOPED_TRACE(content ? content : "no file");
+        testsupport::freshInstallRoot();
+        if (content != nullptr) {
+            writeSettings(content);
+        }
+        TestFrame* frame = TestFrame::create();
+        EXPECT_EQ(frame->SIPAdd->GetValue(), "");
+        EXPECT_EQ(frame->CIpAdd->GetValue(), "");
+        EXPECT_EQ(frame->ChAutoStart->GetSelection(), 0);
+        EXPECT_EQ(frame->slMaxDocLength->GetValue(), 140);
+        EXPECT_TRUE(frame->chkMergePDF->GetValue());
+        EXPECT_EQ(frame->mtxtPrefix->GetValue(), "Image");
+        EXPECT_TRUE(v_fileformat.empty());
+
+        // Closing writes the ten keys.
+        frame->Close();
+        const json saved = savedSettings();
+        EXPECT_EQ(saved.size(), 10u);
+        EXPECT_EQ(saved["FilenamePrefix"], "Image");
+        EXPECT_EQ(saved["MaxDocumentLength"], 140);
+        destroyAllWindows();
+    }
+}
+
+TEST_F(StartupSettingsTest, AFileWithOneKeySetsEveryControlFromTheSettings) {
+    writeSettings(R"({"ScannerIP":"192.168.1.40"})");
+    TestFrame* frame = TestFrame::create();
+    EXPECT_EQ(frame->SIPAdd->GetValue(), "192.168.1.40");
+    EXPECT_EQ(frame->CIpAdd->GetValue(), "192.168.1.40");
+    EXPECT_EQ(frame->mtxtPrefix->GetValue(), "");
+    EXPECT_FALSE(frame->chkMergePDF->GetValue());
+    EXPECT_EQ(frame->slMaxDocLength->GetValue(), 25);
+    EXPECT_EQ(frame->mtxtFormat->GetValue(), "");
+    EXPECT_TRUE(v_fileformat.empty());
+}
+
+TEST_F(StartupSettingsTest, StoredValuesReachTheControlsAndComeBackOnClose) {
+    writeSettings(R"({"AutoStart":1,"MaxDocumentLength":1000,"FilenamePrefix":"掃描","OutputLocation":"/srv/out",)"
+                  R"("FileFormat":"<FP>_<SN><YYYY>","Language":0,"Profile":4,"SeqNumber":"0012",)"
+                  R"("MergeImage":false,"ScannerIP":"scanner.local:8080","Operator":{"note":"kept"}})");
+    TestFrame* frame = TestFrame::create();
+    EXPECT_EQ(frame->ChAutoStart->GetSelection(), 1);
+    EXPECT_EQ(frame->slMaxDocLength->GetValue(), 400);  // the slider's maximum
+    EXPECT_EQ(frame->mtxtPrefix->GetValue(), wxString::FromUTF8("掃描"));
+    EXPECT_EQ(frame->dpOutputDir->GetPath(), "/srv/out");
+    EXPECT_EQ(frame->mtxtFormat->GetValue(), "<FP>_<SN><YYYY>");
+    EXPECT_EQ(v_fileformat, (std::vector<std::string>{"<FP>", "_", "<SN>", "<YYYY>"}));
+    EXPECT_EQ(frame->mtxtsqno->GetValue(), "0012");
+    EXPECT_EQ(frame->pdProfile->GetSelection(), 4);
+    EXPECT_FALSE(frame->chkMergePDF->GetValue());
+
+    frame->mtxtPrefix->SetValue("Batch");
+    frame->Close();
+    const std::string text = readFile(settingsPath());
+    EXPECT_EQ(text,
+              "{\"AutoStart\":1,\"FileFormat\":\"<FP>_<SN><YYYY>\",\"FilenamePrefix\":\"Batch\",\"Language\":0,"
+              "\"MaxDocumentLength\":400,\"MergeImage\":false,\"Operator\":{\"note\":\"kept\"},"
+              "\"OutputLocation\":\"/srv/out\",\"Profile\":4,\"ScannerIP\":\"scanner.local:8080\","
+              "\"SeqNumber\":\"0012\"}");
+    EXPECT_EQ(g_filenameprefix, "Batch");
+}
+
+TEST_F(StartupSettingsTest, OutOfRangeChoicesFromAnEditedFileLeaveNothingSelected) {
+    writeSettings(R"({"AutoStart":7,"Profile":12})");
+    TestFrame* frame = TestFrame::create();
+    EXPECT_EQ(frame->ChAutoStart->GetSelection(), wxNOT_FOUND);
+    EXPECT_EQ(frame->pdProfile->GetSelection(), wxNOT_FOUND);
+}
+
+TEST_F(StartupSettingsTest, AnUnreadableFileIsKeptAsideBeforeTheFirstSave) {
+    const std::string broken = "{\"ScannerIP\":\"10.0.0.1\",";
+    writeSettings(broken);
+    TestFrame* frame = TestFrame::create();
+    EXPECT_TRUE(frame->SaveLastSetting());
+    EXPECT_EQ(readFile(settingsPath() + ".unreadable"), broken);
+    EXPECT_EQ(savedSettings().size(), 10u);
+
+    // Only once: the next save does not replace the kept copy.
+    frame->SIPAdd->SetValue("later");
+    EXPECT_TRUE(frame->SaveLastSetting());
+    EXPECT_EQ(readFile(settingsPath() + ".unreadable"), broken);
+    EXPECT_EQ(savedSettings()["ScannerIP"], "later");
+}
+
+TEST_F(StartupSettingsTest, ASaveThatCannotWriteSaysSoAndKeepsTheOldFile) {
+    const std::string old = R"({"ScannerIP":"10.0.0.9"})";
+    writeSettings(old);
+    TestFrame* frame = TestFrame::create();
+    // The folder is gone: nothing can be written there.
+    const std::string folder = testsupport::installRoot() + "app/JSON";
+    ASSERT_EQ(std::rename(folder.c_str(), (folder + "-moved").c_str()), 0);
+    EXPECT_FALSE(frame->SaveLastSetting());
+    ASSERT_EQ(std::rename((folder + "-moved").c_str(), folder.c_str()), 0);
+    EXPECT_EQ(readFile(settingsPath()), old);
+}
+
+TEST(HostNames, TheFirstUsableNameTerminatedAndCut) {
+    const std::string longName(300, 'h');
+    struct Case {
+        const char* preferred;
+        const char* second;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"scanhost", "unused", "scanhost"},
+        {nullptr, "operator", "operator"},
+        {"", "operator", "operator"},
+        {nullptr, nullptr, "user"},
+        {"", "", "user"},
+        {longName.c_str(), nullptr, std::string(255, 'h')},
+    };
+    for (const Case& c : cases) {
+        char out[kNameBufferSize];
+        std::memset(out, 'x', sizeof out);
+        copyFirstName(out, c.preferred, c.second, "user");
+        EXPECT_EQ(std::string(out), c.expected);
+    }
+}
+
+TEST_F(StartupSettingsTest, HostAndLoginNamesAreFetchedAtStart) {
+    TestFrame::create();
+    ASSERT_NE(c_hostname, nullptr);
+    ASSERT_NE(c_logonname, nullptr);
+    EXPECT_GT(std::strlen(c_hostname), 0u);
+    EXPECT_GT(std::strlen(c_logonname), 0u);  // also without a controlling terminal
+}
