@@ -1,0 +1,100 @@
+// The main of the test program: real wx windows on the display the tests run
+// under (Xvfb), GoogleTest on top. Nothing may block: the wx log goes to
+// stderr instead of log windows, a wx assertion is a test failure, and a
+// modal dialog that no wxTEST_DIALOG expects is a test failure and answered
+// wxID_CANCEL instead of waiting for a click.
+#include "support/DialogTesting.h"
+
+#include <wx/app.h>
+#include <wx/init.h>
+#include <wx/log.h>
+#include <wx/modalhook.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// Failures that happen while no test runs (at start or exit) have no test to
+// fail; they fail the process instead.
+bool g_failedOutsideTests = false;
+
+bool insideTest() { return ::testing::UnitTest::GetInstance()->current_test_info() != nullptr; }
+
+void reportFailure(const char* file, int line, const std::string& message) {
+    if (insideTest()) {
+        ADD_FAILURE_AT(file, line) << message;
+    } else {
+        std::fprintf(stderr, "%s:%d: failure outside any test: %s\n", file, line, message.c_str());
+        g_failedOutsideTests = true;
+    }
+}
+
+class TestApp : public wxApp {
+public:
+    // No command-line parsing: the arguments are GoogleTest's.
+    bool OnInit() override { return true; }
+};
+
+// Registered first, so it is asked last: every modal dialog that reaches it
+// was not scripted by the running test.
+class UnexpectedDialogHook : public wxModalDialogHook {
+protected:
+    int Enter(wxDialog* dialog) override {
+        reportFailure(__FILE__, __LINE__,
+                      "unexpected modal " + testsupport::describeDialog(dialog) + ", answered wxID_CANCEL");
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+void onAssert(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg) {
+    std::string text = "wx assertion \"" + testsupport::utf8(cond) + "\" failed in " + testsupport::utf8(func) + "()";
+    if (!msg.empty()) text += ": " + testsupport::utf8(msg);
+    const std::string where = testsupport::utf8(file);
+    reportFailure(where.c_str(), line, text);
+}
+
+bool onlyListing(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--gtest_list_tests") == 0 || std::strncmp(argv[i], "--gtest_list_tests=", 19) == 0 ||
+            std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0 ||
+            std::strcmp(argv[i], "--gtest_help") == 0)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+wxIMPLEMENT_APP_NO_MAIN(TestApp);
+
+int main(int argc, char** argv) {
+    // Listing the tests (as ctest does to discover them) needs no display.
+    const bool listing = onlyListing(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    if (listing) return RUN_ALL_TESTS();
+
+    if (!wxEntryStart(argc, argv)) {
+        std::fprintf(stderr, "cannot start wxWidgets; GUI tests need a display (run them under xvfb-run -a)\n");
+        return 1;
+    }
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+    wxSetAssertHandler(onAssert);
+
+    // For the whole run, exit and clean-up included.
+    UnexpectedDialogHook unexpectedDialogs;
+    unexpectedDialogs.Register();
+
+    int result = 1;
+    if (wxTheApp->CallOnInit()) {
+        result = RUN_ALL_TESTS();
+        wxTheApp->OnExit();
+    } else {
+        std::fprintf(stderr, "the test application did not start\n");
+    }
+    wxEntryCleanup();
+    return g_failedOutsideTests ? 1 : result;
+}
