@@ -36,7 +36,9 @@ protected:
     ScannerSimulator scanner;
     TestFrame* frame = nullptr;
     wxCommandEvent click{wxEVT_BUTTON};
-    wxTimerEvent tick;
+    // Only the event's source; the frame's own timers tick on their own.
+    wxTimer scanStatusTimer;
+    wxTimerEvent tick{scanStatusTimer};
 };
 
 }  // namespace

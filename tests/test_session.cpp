@@ -110,7 +110,8 @@ TEST_F(SessionTest, OpeningFailures) {
 }
 
 TEST_F(SessionTest, KeepAliveReadsTheStateOnlyWhileASessionIsOpen) {
-    wxTimerEvent tick;
+    wxTimer sessionTimer;
+    wxTimerEvent tick(sessionTimer);
     frame->OnTimerStart(tick);
     EXPECT_TRUE(scanner.requests().empty());
 
@@ -211,7 +212,8 @@ TEST_F(SessionTest, AnswersThatAreNotTheExpectedJsonChangeNothing) {
         std::function<void()> run;
     };
     wxCommandEvent click(wxEVT_BUTTON);
-    wxTimerEvent tick;
+    wxTimer sessionTimer;
+    wxTimerEvent tick(sessionTimer);
     const Case cases[] = {
         {"GET", "/api/scanner/status", "<html>busy</html>", [&] { frame->GetScannerStatus(); }},
         {"GET", "/api/scanner/status", R"({"Status":{"ScannerState":7,"Mdl":"M"}})",
