@@ -23,6 +23,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -201,7 +202,7 @@ TEST_F(HarnessSimulator, RecordsMethodTargetHeadersAndBody) {
 }
 
 TEST_F(HarnessSimulator, HandlerComputesEachAnswer) {
-    int calls = 0;
+    std::atomic<int> calls{0};  // the handler runs on a server thread
     scanner.setHandler("GET", "/api/session/image/*", [&calls](const ScannerSimulator::Request& request) {
         ++calls;
         return Reply{200, "text/plain", request.path + " " + request.query("SessionId")};

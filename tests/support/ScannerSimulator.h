@@ -66,8 +66,9 @@ public:
     void setReply(const std::string& method, const std::string& path, Reply reply);
     // Answers in turn; the last one repeats.
     void setReplies(const std::string& method, const std::string& path, std::vector<Reply> replies);
-    // Computes each answer; runs on a server thread (one request at a time:
-    // handlers never run concurrently).
+    // Computes each answer. It runs on a server thread while the client
+    // waits for the answer (handlers never run concurrently with each
+    // other): state it shares with the test wants an atomic or a mutex.
     void setHandler(const std::string& method, const std::string& path, Handler handler);
     void clearRoute(const std::string& method, const std::string& path);
     void clearRoutes();
