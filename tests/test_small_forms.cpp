@@ -1,0 +1,76 @@
+// The page viewer, the new-file-name dialog and the About window as their
+// callers use them.
+#include "support/DialogTesting.h"
+#include "support/GuiTest.h"
+
+#include "ui/forms/AboutFrame.h"
+#include "ui/forms/DiagFileName.h"
+#include "ui/forms/ImgFrame.h"
+
+#include <wx/weakref.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::string utf8(const wxString& text) { return std::string(text.utf8_str()); }
+
+class SmallFormsTest : public GuiTest {};
+
+TEST_F(SmallFormsTest, ClosingTheViewerDestroysIt) {
+    wxWeakRef<ImgFrame> viewer(new ImgFrame(nullptr, wxID_ANY, "ImageViewer", wxDefaultPosition, wxSize(900, 1200),
+                                            wxCAPTION | wxTAB_TRAVERSAL | wxSTAY_ON_TOP | wxCLOSE_BOX));
+    viewer->Show();
+    ASSERT_NE(viewer->bmpImgViewer, nullptr);
+    EXPECT_TRUE(viewer->Close());
+    EXPECT_TRUE(GuiTest::pumpUntil([&] { return !viewer; }, 2000));
+}
+
+// The caller takes the field's text when the dialog ends with wxID_OK; the
+// dialog is answered by pressing its own OK button.
+TEST_F(SmallFormsTest, OkOnAnEmptyFieldGivesAnEmptyName) {
+    auto* dialog = new DiagFileName(nullptr, wxID_ANY, "New Filename", wxDefaultPosition, wxSize(435, 149),
+                                    wxDEFAULT_DIALOG_STYLE);
+    EXPECT_EQ(utf8(dialog->lblNewFilename->GetLabel()), "New Filename");
+    EXPECT_EQ(dialog->sdbFilenameOK->GetId(), wxID_OK);
+
+    int result = wxID_NONE;
+    wxTEST_DIALOG(result = dialog->ShowModal(), ExpectDialog<DiagFileName>([](DiagFileName* shown) {
+                      shown->Show();
+                      wxCommandEvent click(wxEVT_BUTTON, shown->sdbFilenameOK->GetId());
+                      click.SetEventObject(shown->sdbFilenameOK);
+                      shown->sdbFilenameOK->GetEventHandler()->ProcessEvent(click);
+                      // Pressing OK accepts the dialog, which hides it.
+                      EXPECT_FALSE(shown->IsShown());
+                      return shown->IsShown() ? wxID_CANCEL : wxID_OK;
+                  }));
+    EXPECT_EQ(result, wxID_OK);
+    EXPECT_EQ(utf8(dialog->mtxtNewFilename->GetValue()), "");
+    dialog->Destroy();
+}
+
+TEST_F(SmallFormsTest, AboutWindowKeepsRoomForTheScannerPicture) {
+    auto* about = new AboutFrame(nullptr, wxID_ANY, "Tessaly", wxDefaultPosition, wxSize(400, 800),
+                                 wxCAPTION | wxTAB_TRAVERSAL | wxSTAY_ON_TOP | wxCLOSE_BOX);
+    about->Show();
+    EXPECT_EQ(about->GetMinSize().y, 730);
+    EXPECT_EQ(about->pnlAboutPicture->GetMinSize().y, 500);
+    EXPECT_EQ(about->m_splitter3->GetWindow1(), about->pnlAboutPicture);
+    EXPECT_EQ(about->m_splitter3->GetWindow2(), about->pnlAboutText);
+    EXPECT_EQ(about->m_splitter3->GetSplitMode(), wxSPLIT_HORIZONTAL);
+    EXPECT_EQ(utf8(about->lblProductName->GetLabel()), "Morvane Tessaly Driverless Scanning Software");
+    EXPECT_EQ(utf8(about->lblVersion->GetLabel()), "1.3.0.1 Tovik ARM");
+    EXPECT_EQ(about->lblVersion->GetFont().GetPointSize(), 16);
+    EXPECT_FALSE(about->bmpAboutPicture->GetBitmap().IsOk());
+    EXPECT_TRUE(about->bpLogo->GetBitmap().IsOk());  // the logo from the install folder
+
+    // The first idle places the sash; a later move by the operator stays.
+    GuiTest::pumpEvents(200);
+    about->m_splitter3->SetSashPosition(560);
+    GuiTest::pumpEvents(200);
+    EXPECT_EQ(about->m_splitter3->GetSashPosition(), 560);
+}
+
+}  // namespace
