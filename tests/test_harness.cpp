@@ -21,6 +21,7 @@
 #include <wx/timer.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -405,6 +406,37 @@ TEST(HarnessInstallRoot, RemovalNeverFollowsTheImagesLink) {
     std::filesystem::remove_all(outside);
     // The next use makes a new root.
     EXPECT_TRUE(isFolder(install::appFolder() + "JSON"));
+}
+
+TEST(HarnessInstallRoot, RootsOfVanishedProcessesAreSweptAway) {
+    char basePattern[] = "/tmp/veldo-sweep-XXXXXX";
+    ASSERT_NE(mkdtemp(basePattern), nullptr);
+    const std::string base = basePattern;
+    pid_t child = fork();
+    if (child == 0) _exit(0);
+    ASSERT_GT(child, 0);
+    waitpid(child, nullptr, 0);
+    auto makeRoot = [&base](const std::string& name, long owner) {
+        std::filesystem::create_directories(base + "/" + name + "/app/JSON");
+        if (owner != 0) std::ofstream(base + "/" + name + "/.owner") << owner << "\n";
+    };
+    makeRoot("veldo-test-stale", child);       // its process is gone
+    makeRoot("veldo-test-live", getpid());     // still running
+    makeRoot("veldo-test-new", 0);             // being made, no owner yet
+
+    // A test process in that temporary folder sweeps when it makes its root.
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe");
+    const std::string command = "TMPDIR='" + base + "' '" + self +
+                                "' --gtest_filter=HarnessGuiTest.RunsInItsOwnRoot >/dev/null 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+
+    EXPECT_FALSE(std::filesystem::exists(base + "/veldo-test-stale"));
+    EXPECT_TRUE(std::filesystem::exists(base + "/veldo-test-live"));
+    EXPECT_TRUE(std::filesystem::exists(base + "/veldo-test-new"));
+    int roots = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(base)) roots += entry.is_directory();
+    EXPECT_EQ(roots, 2) << "the child's own root was not removed at its exit";
+    std::filesystem::remove_all(base);
 }
 
 class HarnessGuiTest : public GuiTest {};

@@ -9,12 +9,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <stdexcept>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -68,15 +70,35 @@ void removeRootsAtExit() {
     removeRootsLocked(r);
 }
 
-void makeRootLocked(Roots& r) {
-    static bool cleanupRegistered = false;
-    if (!cleanupRegistered) {
-        std::atexit(removeRootsAtExit);
-        cleanupRegistered = true;
+// A test process that was killed or crashed could not remove its roots.
+// Each root names its process in ".owner"; roots whose process is gone are
+// removed when the next test process makes its first root. A root without
+// that file (one being made right now) is left alone.
+void sweepStaleRoots(const std::string& base) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(base, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("veldo-test-", 0) != 0 || !entry.is_directory(error) || entry.is_symlink(error)) continue;
+        std::ifstream ownerFile(entry.path() / ".owner");
+        long owner = 0;
+        if (!(ownerFile >> owner) || owner <= 0) continue;
+        if (kill(static_cast<pid_t>(owner), 0) == 0 || errno != ESRCH) continue;
+        std::filesystem::remove_all(entry.path(), error);
     }
+}
+
+void makeRootLocked(Roots& r) {
     const char* tmpdir = std::getenv("TMPDIR");
     std::string base = (tmpdir && *tmpdir) ? tmpdir : "/tmp";
     while (base.size() > 1 && base.back() == '/') base.pop_back();
+
+    static bool firstRoot = true;
+    if (firstRoot) {
+        std::atexit(removeRootsAtExit);
+        sweepStaleRoots(base);
+        firstRoot = false;
+    }
+
     std::string pattern = base + "/veldo-test-XXXXXX";
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
@@ -90,6 +112,7 @@ void makeRootLocked(Roots& r) {
     if (symlink(images.c_str(), (root + "app/images").c_str()) != 0) fail("symlink " + images);
     makeFolder(root + "log");
     makeFolder(root + "tmp");
+    std::ofstream(root + ".owner") << getpid() << "\n";
 
     r.root = root;
     r.app = root + "app/";

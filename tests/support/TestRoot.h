@@ -12,7 +12,9 @@
 // The install folder functions of the program are replaced in tests by
 // definitions that return these folders (each ending in "/"). Every root
 // made is removed at process exit (the images symlink is removed, never
-// followed), unless VELDO_KEEP_TEST_ROOT is set in the environment.
+// followed), unless VELDO_KEEP_TEST_ROOT is set in the environment. Each
+// root names its process in "<root>/.owner", so that the roots of a test
+// process that was killed or crashed are removed by the next test process.
 #pragma once
 
 #include <string>
