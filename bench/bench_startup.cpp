@@ -1,10 +1,7 @@
 // Time to build and show the main frame, and the process's peak memory
 // after start. Run under a display (xvfb-run -a bench_startup).
 #include "VELDOMain.h"
-#include "support/TestRoot.h"
-
-#include <wx/app.h>
-#include <wx/init.h>
+#include "BenchToolkit.h"
 
 #include <sys/resource.h>
 
@@ -38,13 +35,10 @@ long peakMemoryKb() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
-        std::fprintf(stderr, "cannot start the toolkit (no display?)\n");
+    BenchToolkit toolkit(argc, argv);
+    if (!toolkit.started()) {
         return 1;
     }
-    delete wxLog::SetActiveTarget(new wxLogStderr);
-    testsupport::freshInstallRoot();
 
     const double first = showFrameMs();
     const long peakAfterStart = peakMemoryKb();
@@ -61,7 +55,5 @@ int main(int argc, char** argv) {
                 again.back());
     std::printf("peak memory after start: %.1f MiB\n", peakAfterStart / 1024.0);
 
-    wxTheApp->OnExit();
-    wxEntryCleanup();
     return 0;
 }

@@ -3,10 +3,7 @@
 #include "VELDOMain.h"
 #include "scanner/ScannerGlobals.h"
 #include "support/ScannerSimulator.h"
-#include "support/TestRoot.h"
-
-#include <wx/app.h>
-#include <wx/init.h>
+#include "BenchToolkit.h"
 
 #include <algorithm>
 #include <chrono>
@@ -28,13 +25,10 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
-        std::fprintf(stderr, "cannot start the toolkit (no display?)\n");
+    BenchToolkit toolkit(argc, argv);
+    if (!toolkit.started()) {
         return 1;
     }
-    delete wxLog::SetActiveTarget(new wxLogStderr);
-    testsupport::freshInstallRoot();
 
     ScannerSimulator scanner;
     scanner.setReply("GET", "/api/session",
@@ -68,7 +62,5 @@ int main(int argc, char** argv) {
 
     frame->Destroy();
     wxTheApp->Yield(true);
-    wxTheApp->OnExit();
-    wxEntryCleanup();
     return 0;
 }

@@ -4,11 +4,11 @@
 #include "scanner/Records.h"
 #include "scanner/Reports.h"
 #include "scanner/Request.h"
+#include "scanner/ScannerAddress.h"
 #include "scanner/ScannerGlobals.h"
 #include "scanner/TickGuard.h"
 #include "settings/LangText.h"
 #include "settings/TextConv.h"
-#include "ui/MessageBox.h"
 
 namespace {
 
@@ -71,14 +71,9 @@ bool VELDOFrame::GetScanStatus() {
 }
 
 void VELDOFrame::OnTimer2Start(wxTimerEvent&) {
-    if (!b_connected) {
-        return;
+    if (b_connected) {
+        runTick(m_scanStatusTickBusy, [this] { GetScanStatus(); });
     }
-    TickGuard guard(m_scanStatusTickBusy);
-    if (guard.busy()) {
-        return;
-    }
-    GetScanStatus();
 }
 
 void VELDOFrame::On_GetStatus_Click(wxCommandEvent&) {
@@ -110,10 +105,7 @@ void VELDOFrame::On_StartScan_Click(wxCommandEvent&) {
 }
 
 void VELDOFrame::StopScan() {
-    SIPAdd->SetValue(CIpAdd->GetValue());
-    s_ipaddress = toLocale(CIpAdd->GetValue());
-    if (s_ipaddress.empty()) {
-        ShowMessage(ss_empty_IP, ss_exclamation, wxOK | wxICON_EXCLAMATION);
+    if (!takeScannerAddress(CIpAdd, SIPAdd, ss_exclamation, wxICON_EXCLAMATION)) {
         return;
     }
     const scanner::Response response =

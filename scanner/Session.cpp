@@ -4,11 +4,11 @@
 #include "scanner/Records.h"
 #include "scanner/Reports.h"
 #include "scanner/Request.h"
+#include "scanner/ScannerAddress.h"
 #include "scanner/ScannerGlobals.h"
 #include "scanner/TickGuard.h"
 #include "settings/LangText.h"
 #include "settings/TextConv.h"
-#include "ui/MessageBox.h"
 
 #include <nlohmann/json.hpp>
 
@@ -21,10 +21,7 @@ void showStatusPicture(wxStaticBitmap* picture, const wxString& path) {
 }  // namespace
 
 void VELDOFrame::GetScannerStatus() {
-    SIPAdd->SetValue(CIpAdd->GetValue());
-    s_ipaddress = toLocale(CIpAdd->GetValue());
-    if (s_ipaddress.empty()) {
-        ShowMessage(ss_empty_IP, ss_error, wxOK | wxICON_ERROR);
+    if (!takeScannerAddress(CIpAdd, SIPAdd, ss_error, wxICON_ERROR)) {
         return;
     }
 
@@ -55,10 +52,7 @@ void VELDOFrame::On_StartSession_Click(wxCommandEvent&) {
     }
     const std::string body = nlohmann::json{{"OCPUserName", c_logonname}}.dump();
 
-    CIpAdd->SetValue(SIPAdd->GetValue());
-    s_ipaddress = toLocale(SIPAdd->GetValue());
-    if (s_ipaddress.empty()) {
-        ShowMessage(ss_empty_IP, ss_exclamation, wxOK | wxICON_EXCLAMATION);
+    if (!takeScannerAddress(SIPAdd, CIpAdd, ss_exclamation, wxICON_EXCLAMATION)) {
         return;
     }
 
@@ -105,14 +99,9 @@ void VELDOFrame::On_StartSession_Click(wxCommandEvent&) {
 }
 
 void VELDOFrame::OnTimerStart(wxTimerEvent&) {
-    if (!b_connected) {
-        return;
+    if (b_connected) {
+        runTick(m_sessionTickBusy, [this] { GetSession(); });
     }
-    TickGuard guard(m_sessionTickBusy);
-    if (guard.busy()) {
-        return;
-    }
-    GetSession();
 }
 
 void VELDOFrame::GetSession() {
