@@ -1,5 +1,5 @@
 // The main frame: the one object every workflow operation runs on. Its
-// members are implemented beside the subsystem that owns them (app/, ui/,
+// members are implemented beside the subsystem that owns them (ui/,
 // scanner/, settings/); window-free logic lives in plain functions there.
 #pragma once
 
@@ -121,6 +121,9 @@ protected:
     void OnTimerStart(wxTimerEvent& event) override;
 
 private:
+    // The profiles load at start: the current profile into the profile
+    // globals, the file rebuilt when it is missing or unreadable.
+    void loadProfiles();
     // Empties the status and session fields and shows the offline picture.
     void resetOffline();
     // The scan-status request with its failure boxes; nothing on failure.

@@ -7,6 +7,15 @@ bool b_allimagedelete = false;
 std::string g_state;
 int g_imagescanned = 0;
 std::string g_http405response;
+std::string g_scanneroutputformat;
+int g_lastimagecount = 0;
+std::string s_gfilename;
+int g_sessimagecount = 0;
+int i_seqlength = 6;
+std::string s_pdffile[kMaxStagedPdfPages];
+int i_pdfindex = 0;
+std::string s_mergepdffilename;
+bool b_mergefile = false;
 char* c_hostname = nullptr;
 char* c_logonname = nullptr;
 

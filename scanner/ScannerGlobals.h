@@ -16,6 +16,26 @@ extern std::string g_state;
 extern int g_imagescanned;
 // Body of the last configuration upload that the scanner refused.
 extern std::string g_http405response;
+// The scanner's output type as last read from its configuration: "Images"
+// or "PDF"; empty until the first configuration answer.
+extern std::string g_scanneroutputformat;
+// The page-number loop index shared by Get All Image and Delete All Image.
+extern int g_lastimagecount;
+
+// Output names: the last expanded file name (no folder, no extension), the
+// next page's sequence number and its zero-padded digit count.
+extern std::string s_gfilename;
+extern int g_sessimagecount;
+extern int i_seqlength;
+
+// PDF pages staged for merging: their paths, how many are valid, the merged
+// file's path, and whether the page just fetched was staged.
+constexpr int kMaxStagedPdfPages = 200;
+extern std::string s_pdffile[kMaxStagedPdfPages];
+extern int i_pdfindex;
+extern std::string s_mergepdffilename;
+extern bool b_mergefile;
+
 // Host and login name, fetched once at start (256-byte buffers).
 extern char* c_hostname;
 extern char* c_logonname;

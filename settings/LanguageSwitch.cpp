@@ -9,3 +9,8 @@ void VELDOFrame::InitLang() {
     selectChoice(ChLang, g_language);
     CopyLanguage(g_language);
 }
+
+void VELDOFrame::On_ChLang_Change(wxCommandEvent& event) {
+    // The relabelling of the controls is not built yet.
+    event.Skip();
+}

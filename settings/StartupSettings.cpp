@@ -86,6 +86,7 @@ void VELDOFrame::InitSetting() {
         }
     }
 
+    loadProfiles();
     wxInitAllImageHandlers();
 }
 

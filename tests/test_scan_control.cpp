@@ -4,6 +4,7 @@
 #include "support/DialogTesting.h"
 #include "support/GuiTest.h"
 #include "support/LogCapture.h"
+#include "support/ScannerPresets.h"
 #include "support/ScannerSimulator.h"
 #include "support/TestFrame.h"
 
@@ -22,10 +23,7 @@ class ScanTest : public GuiTest {
 protected:
     void SetUp() override {
         GuiTest::SetUp();
-        scanner.setReply("GET", "/api/scanner/status",
-                         {200, "application/json", R"({"Status":{"ScannerState":"Ready","Mdl":"MT-900"}})"});
-        scanner.setReply("POST", "/api/session", {200, "application/json", R"({"SessionId":"S-5"})"});
-        scanner.setReply("GET", "/api/session", {200, "application/json", scanStatus("0", "100", "0", "Ready")});
+        testsupport::answerLikeAScanner(scanner, "S-5");
         frame = TestFrame::create();
         frame->SIPAdd->SetValue(wxString::FromUTF8(scanner.address()));
         wxCommandEvent click(wxEVT_BUTTON);

@@ -5,14 +5,13 @@
 #include "support/DialogTesting.h"
 #include "support/GuiTest.h"
 #include "support/LogCapture.h"
+#include "support/ScannerPresets.h"
 #include "support/ScannerSimulator.h"
 #include "support/TestFrame.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-const char* const kReady = R"({"Status":{"ScannerState":"Ready","Mdl":"MT-900"}})";
 
 bool samePicture(const wxBitmap& shown, const wxString& path) {
     const wxImage a = shown.ConvertToImage();
@@ -25,9 +24,7 @@ class SessionTest : public GuiTest {
 protected:
     void SetUp() override {
         GuiTest::SetUp();
-        scanner.setReply("GET", "/api/scanner/status", {200, "application/json", kReady});
-        scanner.setReply("POST", "/api/session", {200, "application/json", R"({"SessionId":"S-17"})"});
-        scanner.setReply("DELETE", "/api/session", {200, "application/json", "{}"});
+        testsupport::answerLikeAScanner(scanner, "S-17");
         frame = TestFrame::create();
     }
 
