@@ -1,0 +1,381 @@
+// The language switch through the real frame: texts, lists, pictures and the
+// stored selections put back on every switch, without control events.
+#include "scanner/ScannerGlobals.h"
+#include "settings/LangText.h"
+#include "settings/ProfileGlobals.h"
+#include "settings/SettingsGlobals.h"
+#include "support/GuiTest.h"
+#include "support/ScannerPresets.h"
+#include "support/ScannerSimulator.h"
+#include "support/TestFrame.h"
+#include "support/TestRoot.h"
+
+#include <gtest/gtest.h>
+#include <wx/image.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A language's fixed text, straight from the tables (not from the current
+// texts, which are what the switch is supposed to have filled).
+wxString tableText(const char* name, int language) {
+    for (const LangRow& row : langTextRows())
+        if (std::strcmp(row.name, name) == 0) return row.text[language];
+    ADD_FAILURE() << "no text row " << name;
+    return {};
+}
+
+wxString picturePath(const std::string& relative) {
+    return wxString::FromUTF8(testsupport::installRoot() + "app/images/" + relative);
+}
+
+// "menu_scan", "_highlight" in Traditional Chinese: "TC/menu_scan_highlight_TC.png".
+std::string languagePicture(int language, const std::string& base, const std::string& variant = "") {
+    static const char* const folder[] = {"EN", "TC", "SC"};
+    static const char* const suffix[] = {"", "_TC", "_SC"};
+    return std::string(folder[language]) + "/" + base + variant + suffix[language] + ".png";
+}
+
+bool samePicture(const wxBitmap& shown, const wxString& path) {
+    const wxImage a = shown.ConvertToImage();
+    const wxImage b(path, wxBITMAP_TYPE_PNG);
+    return a.IsOk() && b.IsOk() && a.GetSize() == b.GetSize() &&
+           std::equal(a.GetData(), a.GetData() + a.GetWidth() * a.GetHeight() * 3, b.GetData());
+}
+
+std::vector<wxString> itemsOf(const wxItemContainerImmutable* list) {
+    std::vector<wxString> items;
+    for (unsigned i = 0; i < list->GetCount(); ++i) items.push_back(list->GetString(i));
+    return items;
+}
+
+std::vector<wxString> tableTexts(std::initializer_list<const char*> names, int language) {
+    std::vector<wxString> texts;
+    for (const char* name : names) texts.push_back(tableText(name, language));
+    return texts;
+}
+
+class LanguageSwitchTest : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        testsupport::answerLikeAScanner(scanner, "S-17");
+        frame = TestFrame::create();
+    }
+
+    // What the operator's choice in the language list does.
+    void choose(int language) {
+        frame->ChLang->SetSelection(language);
+        wxCommandEvent event(wxEVT_CHOICE, frame->ChLang->GetId());
+        event.SetInt(language);
+        frame->On_ChLang_Change(event);
+    }
+
+    void openSession() {
+        frame->SIPAdd->SetValue(wxString::FromUTF8(scanner.address()));
+        wxCommandEvent click(wxEVT_BUTTON, frame->bpStartSession->GetId());
+        frame->On_StartSession_Click(click);
+        ASSERT_TRUE(b_connected);
+    }
+
+    ScannerSimulator scanner;
+    TestFrame* frame = nullptr;
+};
+
+}  // namespace
+
+TEST_F(LanguageSwitchTest, EveryLanguageRelabelsPagesLabelsAndGridTitles) {
+    struct Row {
+        std::function<wxString()> shown;
+        const char* text;
+    };
+    const std::vector<Row> rows = {
+        {[&] { return frame->NBMain->GetPageText(0); }, "st_scan"},
+        {[&] { return frame->NBMain->GetPageText(1); }, "st_connection"},
+        {[&] { return frame->NBMain->GetPageText(2); }, "st_profile"},
+        {[&] { return frame->NBMain->GetPageText(3); }, "st_output_option"},
+        {[&] { return frame->NBMain->GetPageText(4); }, "st_log"},
+        {[&] { return frame->lblSIPAdd->GetLabel(); }, "ss_scanname_ip"},
+        {[&] { return frame->lblCIpAdd->GetLabel(); }, "ss_scanname_ip"},
+        {[&] { return frame->chkMergePDF->GetLabel(); }, "ss_mergepdf"},
+        {[&] { return frame->lblLastError->GetLabel(); }, "ss_last_error"},
+        {[&] { return frame->lblBSAgg->GetLabel(); }, "ss_background_Smoothing_Ag"},
+        {[&] { return frame->lblFBAgg->GetLabel(); }, "ss_FA"},
+        {[&] { return frame->lblBalGreen->GetLabel(); }, "ss_Color_CBG"},
+        {[&] { return frame->lblSeqMin->GetLabel(); }, "ss_minimum_3"},
+        {[&] { return frame->lblOutputDir->GetLabel(); }, "ss_output_dest"},
+        {[&] { return frame->lblScannerSetting->GetLabel(); }, "st_scanner_setting"},
+        {[&] { return frame->gridSetting->GetColLabelValue(0); }, "ss_scanner_property"},
+        {[&] { return frame->gridSetting->GetColLabelValue(1); }, "ss_scanner_value"},
+    };
+    // Without a session the grid's cells stay as they were written.
+    frame->gridSetting->SetCellValue(0, 0, "Color Mode");
+
+    for (int language : {1, 2, 0}) {
+        SCOPED_TRACE(language);
+        choose(language);
+        EXPECT_EQ(g_language, language);
+        for (const Row& row : rows) EXPECT_EQ(row.shown(), tableText(row.text, language)) << row.text;
+        EXPECT_EQ(itemsOf(frame->ChLang), (std::vector<wxString>{"English", wxString::FromUTF8("繁體中文"),
+                                                                  wxString::FromUTF8("简体中文")}));
+        EXPECT_EQ(frame->ChLang->GetSelection(), language);
+        EXPECT_EQ(frame->gridSetting->GetCellValue(0, 0), "Color Mode");
+    }
+    EXPECT_EQ(frame->lblBSAgg->GetLabel(), "Background Smoothing Aggressiveness");
+    EXPECT_EQ(scanner.count("GET", "/api/session/configuration"), 0u);
+}
+
+TEST_F(LanguageSwitchTest, ChoicesAndTheTokenListAreRefilledInTheLanguage) {
+    for (int language : {2, 0}) {
+        SCOPED_TRACE(language);
+        // Whatever the operator had highlighted in the token list.
+        frame->LBFormat->SetSelection(2);
+        choose(language);
+        EXPECT_EQ(itemsOf(frame->ChAutoStart), tableTexts({"sl_l_no", "sl_l_yes"}, language));
+        EXPECT_EQ(itemsOf(frame->pdColor),
+                  tableTexts({"sl_l_color", "sl_l_Gray", "sl_l_BW", "sl_l_color_BW"}, language));
+        EXPECT_EQ(itemsOf(frame->pdBinMode), tableTexts({"sl_l_ithersholding", "sl_l_i_none"}, language));
+        EXPECT_EQ(itemsOf(frame->pdCDO), tableTexts({"sl_l_i_none", "sl_l_red", "sl_l_green", "sl_l_blue",
+                                                     "sl_l_orange", "sl_l_orange_red", "sl_l_predominant",
+                                                     "sl_l_multiple"},
+                                                    language));
+        EXPECT_EQ(itemsOf(frame->pdBalMode),
+                  tableTexts({"sl_l_i_none", "sl_l_auto", "sl_l_auto_adv", "sl_l_manual"}, language));
+
+        std::vector<wxString> tokens = tableTexts({"sl_l_FP", "sl_l_HN", "sl_l_UN", "sl_l_SN"}, language);
+        for (const char* fixed : {"YYYY", "MM", "DD", "hh", "mm", "ss", "ms", "_"}) tokens.push_back(fixed);
+        EXPECT_EQ(itemsOf(frame->LBFormat), tokens);
+        EXPECT_EQ(frame->LBFormat->GetSelection(), 11);
+
+        // The form's own lists are not the switch's.
+        EXPECT_EQ(itemsOf(frame->pdProfile), (std::vector<wxString>{"1", "2", "3", "4", "5", "6", "7", "8"}));
+        EXPECT_EQ(itemsOf(frame->pdDPI), (std::vector<wxString>{"300", "200"}));
+    }
+}
+
+TEST_F(LanguageSwitchTest, SelectionsAndSlidersComeFromTheStoredValuesNotFromTheControls) {
+    g_autostart = 1;
+    g_lastprofile = 5;
+    g_outputformat = 0;
+    g_color = 2;
+    g_dpi = 1;
+    g_scanning_side = 1;
+    g_skillblankpage = 1;
+    g_colorautobrightness = 1;
+    g_binarizationmode = 0;
+    g_backgroundsmoothing = 2;
+    g_foregroundboldness = 1;
+    g_colordropout = 7;
+    g_colorbalancemode = 3;
+    g_slbackgroundsmoothing = -4;
+    g_slforegroundboldness = 6;
+    g_slcolordropout = 9;
+    g_slbalagress = -2;
+    g_slbalred = 31;
+    g_slbalblue = -17;
+    g_slbalgreen = 200;           // beyond the slider's maximum of 50
+    g_slbinarizationcontrast = -12;
+
+    struct ChoiceRow {
+        wxChoice* choice;
+        int expected;
+    };
+    struct SliderRow {
+        wxSlider* slider;
+        int expected;
+    };
+    const std::vector<ChoiceRow> choices = {
+        {frame->ChAutoStart, 1}, {frame->pdProfile, 5},   {frame->pdOutputFormat, 0}, {frame->pdColor, 2},
+        {frame->pdDPI, 1},       {frame->pdSide, 1},      {frame->pdBlankPage, 1},    {frame->pdAutoBright, 1},
+        {frame->pdBinMode, 0},   {frame->pdBS, 2},        {frame->pdFB, 1},           {frame->pdCDO, 7},
+        {frame->pdBalMode, 3},
+    };
+    const std::vector<SliderRow> sliders = {
+        {frame->slBSAgg, -4},  {frame->slFBAgg, 6},     {frame->slCDOAgg, 9},     {frame->slBalAgg, -2},
+        {frame->slBalRed, 31}, {frame->slBalBlue, -17}, {frame->slBalGreen, 50}, {frame->slContrast, -12},
+    };
+
+    for (int language : {1, 1}) {
+        // The operator's edits since the values were loaded are not kept.
+        for (const ChoiceRow& row : choices) row.choice->SetSelection(row.expected == 0 ? 1 : 0);
+        for (const SliderRow& row : sliders) row.slider->SetValue(row.expected == 0 ? 1 : 0);
+        choose(language);
+        for (const ChoiceRow& row : choices) EXPECT_EQ(row.choice->GetSelection(), row.expected) << row.choice->GetId();
+        for (const SliderRow& row : sliders) EXPECT_EQ(row.slider->GetValue(), row.expected) << row.slider->GetId();
+    }
+
+    // An index without an item (edited file) leaves nothing selected.
+    g_colordropout = 8;
+    g_autostart = -1;
+    choose(2);
+    EXPECT_EQ(frame->pdCDO->GetSelection(), wxNOT_FOUND);
+    EXPECT_EQ(frame->ChAutoStart->GetSelection(), wxNOT_FOUND);
+}
+
+TEST_F(LanguageSwitchTest, PdfOutputShowsColourAndBlackWhiteAndDisablesTheColourChoice) {
+    g_outputformat = 1;
+    g_color = 1;
+    choose(1);
+    EXPECT_EQ(frame->pdOutputFormat->GetSelection(), 1);
+    EXPECT_EQ(frame->pdColor->GetSelection(), 3);
+    EXPECT_EQ(frame->pdColor->GetString(3), tableText("sl_l_color_BW", 1));
+    EXPECT_FALSE(frame->pdColor->IsEnabled());
+
+    // Images: the profile's colour mode comes back.
+    g_outputformat = 0;
+    choose(1);
+    EXPECT_EQ(frame->pdColor->GetSelection(), 1);
+}
+
+TEST_F(LanguageSwitchTest, MenuAndButtonPicturesFollowTheLanguage) {
+    struct Menu {
+        wxBitmapButton* button;
+        const char* base;
+        wxBitmap* normal;
+        wxBitmap* highlighted;
+    };
+    const std::vector<Menu> menus = {
+        {frame->bpMyScan, "menu_scan", &frame->bmpScan, &frame->bmpScanPress},
+        {frame->bpMyConnection, "menu_connection", &frame->bmpConnection, &frame->bmpConnectionPress},
+        {frame->bpMyProfile, "menu_profile", &frame->bmpProfile, &frame->bmpProfilePress},
+        {frame->bpMyOutput, "menu_output", &frame->bmpOutput, &frame->bmpOutputPress},
+        {frame->bpMyLog, "menu_log", &frame->bmpLog, &frame->bmpLogPress},
+        {frame->bpMyAbout, "menu_about", &frame->bmpAbout, &frame->bmpAboutPress},
+    };
+    // The pictures do differ between languages, so a stale one is caught.
+    ASSERT_FALSE(samePicture(wxBitmap(picturePath(languagePicture(0, "menu_scan")), wxBITMAP_TYPE_PNG),
+                             picturePath(languagePicture(1, "menu_scan"))));
+
+    for (int language : {1, 2, 0}) {
+        SCOPED_TRACE(language);
+        choose(language);
+        for (const Menu& menu : menus) {
+            SCOPED_TRACE(menu.base);
+            const bool scan = menu.button == frame->bpMyScan;
+            const wxString normal = picturePath(languagePicture(language, menu.base));
+            const wxString highlight = picturePath(languagePicture(language, menu.base, "_highlight"));
+            const wxString mouseOver = picturePath(languagePicture(language, menu.base, "_mouseOver"));
+            EXPECT_TRUE(samePicture(menu.button->GetBitmap(), scan ? highlight : normal));
+            EXPECT_TRUE(samePicture(menu.button->GetBitmapPressed(), highlight));
+            EXPECT_TRUE(samePicture(menu.button->GetBitmapFocus(), scan ? highlight : mouseOver));
+            EXPECT_TRUE(samePicture(menu.button->GetBitmapCurrent(), mouseOver));
+            EXPECT_TRUE(samePicture(*menu.normal, normal));
+            EXPECT_TRUE(samePicture(*menu.highlighted, highlight));
+        }
+        EXPECT_TRUE(samePicture(frame->bpStartSession->GetBitmap(),
+                                picturePath(languagePicture(language, "button_start_session"))));
+        EXPECT_TRUE(samePicture(frame->bpOutputCancel->GetBitmap(),
+                                picturePath(languagePicture(language, "button_cancel"))));
+        EXPECT_TRUE(samePicture(frame->bpGetLog->GetBitmap(),
+                                picturePath(languagePicture(language, "button_scanner_log"))));
+    }
+}
+
+TEST_F(LanguageSwitchTest, TheSwitchRaisesNoControlEvents) {
+    int events = 0;
+    auto count = [&events](wxEvent& event) {
+        ++events;
+        ADD_FAILURE() << "event " << event.GetEventType() << " from id " << event.GetId();
+        event.Skip();
+    };
+    for (wxChoice* choice : {frame->ChLang, frame->ChAutoStart, frame->pdProfile, frame->pdColor, frame->pdDPI,
+                             frame->pdSide, frame->pdBlankPage, frame->pdOutputFormat, frame->pdAutoBright,
+                             frame->pdBinMode, frame->pdBS, frame->pdFB, frame->pdCDO, frame->pdBalMode}) {
+        choice->Bind(wxEVT_CHOICE, count);
+    }
+    frame->LBFormat->Bind(wxEVT_LISTBOX, count);
+    for (wxSlider* slider : {frame->slBSAgg, frame->slFBAgg, frame->slCDOAgg, frame->slBalAgg, frame->slBalRed,
+                             frame->slBalBlue, frame->slBalGreen, frame->slContrast}) {
+        slider->Bind(wxEVT_SLIDER, count);
+        slider->Bind(wxEVT_SCROLL_CHANGED, count);
+    }
+    g_lastprofile = 3;
+    g_color = 2;
+    g_slbalred = 20;
+    frame->LBFormat->SetSelection(0);
+
+    for (int language : {1, 2, 0}) {
+        choose(language);
+        pumpEvents(50);
+    }
+    EXPECT_EQ(events, 0);
+    EXPECT_EQ(frame->ChLang->GetSelection(), 0);
+    EXPECT_EQ(frame->pdProfile->GetSelection(), 3);
+}
+
+// The toolkit gives the token list the focus when the Output Option page is
+// shown; the list must not report a selection then, or a token would be
+// added behind the operator's back.
+TEST_F(LanguageSwitchTest, ShowingTheOutputPageAfterASwitchReportsNoTokenSelection) {
+    choose(1);
+    int selections = 0;
+    frame->LBFormat->Bind(wxEVT_LISTBOX, [&selections](wxCommandEvent& event) {
+        ++selections;
+        event.Skip();
+    });
+    frame->Raise();
+    pumpEvents(100);
+    frame->NBMain->SetSelection(3);
+    pumpEvents(300);
+    EXPECT_EQ(frame->LBFormat->GetSelection(), 11);
+    EXPECT_EQ(selections, 0);
+}
+
+TEST_F(LanguageSwitchTest, ChoosingTheShownLanguageRunsTheWholeSwitchAgain) {
+    openSession();
+    const std::size_t before = scanner.count("GET", "/api/session/configuration");
+    frame->ChAutoStart->SetSelection(1);
+    frame->LBFormat->SetSelection(0);
+    ASSERT_EQ(g_autostart, 0);
+
+    choose(0);
+    EXPECT_EQ(scanner.count("GET", "/api/session/configuration"), before + 1);
+    EXPECT_EQ(frame->ChAutoStart->GetSelection(), 0);
+    EXPECT_EQ(frame->LBFormat->GetSelection(), 11);
+    EXPECT_EQ(frame->lblSIPAdd->GetLabel(), "Scanner Name or IP Address");
+
+    // A choice event without a selected item keeps the language and still
+    // switches.
+    frame->ChLang->SetSelection(wxNOT_FOUND);
+    wxCommandEvent none(wxEVT_CHOICE, frame->ChLang->GetId());
+    frame->On_ChLang_Change(none);
+    EXPECT_EQ(g_language, 0);
+    EXPECT_EQ(frame->ChLang->GetSelection(), 0);
+    EXPECT_EQ(scanner.count("GET", "/api/session/configuration"), before + 2);
+}
+
+// Only an edited settings file can hold a language outside the three; the
+// frame starts with no texts rather than failing, and a choice mends it.
+class UnknownLanguageTest : public GuiTest {};
+
+TEST_F(UnknownLanguageTest, AStoredLanguageOutsideTheThreeCopiesNothingUntilOneIsChosen) {
+    std::ofstream(testsupport::installRoot() + "app/JSON/lastsetting.json") << R"({"Language":5})";
+    TestFrame* frame = TestFrame::create();
+    EXPECT_EQ(g_language, 5);
+    EXPECT_EQ(frame->ChLang->GetSelection(), wxNOT_FOUND);
+    EXPECT_TRUE(ss_scanname_ip.empty());
+    EXPECT_TRUE(si_scan.empty());
+    EXPECT_EQ(frame->lblSIPAdd->GetLabel(), "");
+    EXPECT_EQ(frame->NBMain->GetPageText(2), "");
+    EXPECT_EQ(frame->LBFormat->GetCount(), 12u);
+    EXPECT_EQ(frame->LBFormat->GetString(0), "");
+    EXPECT_EQ(frame->LBFormat->GetString(11), "_");
+    EXPECT_EQ(frame->pdColor->GetCount(), 4u);
+    EXPECT_FALSE(frame->bmpScan.IsOk());
+    // The buttons keep the pictures the form gave them.
+    EXPECT_TRUE(frame->bpMyProfile->GetBitmap().IsOk());
+    pumpEvents(50);
+
+    frame->ChLang->SetSelection(1);
+    wxCommandEvent event(wxEVT_CHOICE, frame->ChLang->GetId());
+    frame->On_ChLang_Change(event);
+    EXPECT_EQ(g_language, 1);
+    EXPECT_EQ(frame->lblSIPAdd->GetLabel(), tableText("ss_scanname_ip", 1));
+    EXPECT_TRUE(samePicture(frame->bmpScan, picturePath(languagePicture(1, "menu_scan"))));
+}
