@@ -1,9 +1,88 @@
 // The About window and the two scanner-address fields.
-//
-// Not built yet: each operation does nothing or returns the neutral value,
-// and each handler lets its event go on as in a plain window.
-#include "VELDOMain.h"
+#include "ui/AboutAndAddress.h"
 
-void VELDOFrame::OnMyAboutClick(wxCommandEvent& event) { event.Skip(); }
-void VELDOFrame::On_SIPAdd_Enter(wxCommandEvent& event) { event.Skip(); }
-void VELDOFrame::On_CIpAdd_Enter(wxCommandEvent& event) { event.Skip(); }
+#include "VELDOMain.h"
+#include "scanner/Request.h"
+#include "scanner/ScannerGlobals.h"
+#include "settings/LangText.h"
+#include "ui/MessageBox.h"
+
+#include <wx/bitmap.h>
+#include <wx/log.h>
+#include <wx/mstream.h>
+
+wxWeakRef<AboutFrame> aframe;
+int g_aboutwinid = 0;
+
+bool decodePicture(const char* data, std::size_t size, wxImage& image) {
+    image = wxImage();
+    if (data == nullptr || size == 0) {
+        return false;
+    }
+    // A decoder's wxLogError would otherwise pop up a log window later,
+    // besides the box the caller shows.
+    wxLogNull quiet;
+    wxMemoryInputStream stream(data, size);
+    wxImage decoded;
+    if (!decoded.LoadFile(stream, wxBITMAP_TYPE_ANY) || !decoded.IsOk() || decoded.GetWidth() <= 0 ||
+        decoded.GetHeight() <= 0) {
+        return false;
+    }
+    image = decoded;
+    return true;
+}
+
+void VELDOFrame::OnMyAboutClick(wxCommandEvent&) {
+    Resetbtnimage();
+
+    // Whatever the address holds, even nothing: an unusable address fails
+    // as a transport error like an unreachable scanner.
+    ImageBuffer picture;
+    scanner::Request request;
+    request.url = scanner::scannerUrl(s_ipaddress, s_configimageurl);
+    request.followRedirects = true;
+    request.sink = scanner::Sink::Memory;
+    request.memory = &picture;
+    const scanner::Response response = scanner::perform(request);
+    if (response.transportFailed()) {
+        ShowMessage(ss_pls_conn_scanner, ss_error, wxOK | wxICON_ERROR);
+        return;
+    }
+    if (response.status != 200) {
+        displayhttpcode(response.status);
+        return;
+    }
+
+    wxImage image;
+    if (!decodePicture(picture.data, picture.size, image)) {
+        ShowMessage(ss_failed_load_image, ss_error, wxOK | wxICON_ERROR);
+        return;
+    }
+    const int w = image.GetWidth();
+    const int h = image.GetHeight();
+
+    // A window already closed but not yet deleted counts as gone.
+    if (!aframe || aframe->IsBeingDeleted()) {
+        aframe = new AboutFrame(nullptr, wxID_ANY, "Tessaly", wxDefaultPosition, wxSize(400, 800),
+                                wxCAPTION | wxTAB_TRAVERSAL | wxSTAY_ON_TOP | wxCLOSE_BOX);
+        aframe->SetSize(w, h);
+        aframe->Move(300, 300);
+        aframe->Show();
+        g_aboutwinid = aframe->GetId();
+    } else {
+        // The open window is updated in place and keeps its position.
+        aframe->SetSize(w, h);
+    }
+    aframe->bmpAboutPicture->SetBitmap(wxBitmap(image));
+    aframe->pnlAboutPicture->Layout();
+}
+
+// The two fields are kept in step only here; no request follows and the
+// address of the requests is not touched.
+void VELDOFrame::On_SIPAdd_Enter(wxCommandEvent&) {
+    CIpAdd->ChangeValue(SIPAdd->GetValue());
+}
+
+void VELDOFrame::On_CIpAdd_Enter(wxCommandEvent&) {
+    SIPAdd->ChangeValue(CIpAdd->GetValue());
+}

@@ -1,0 +1,244 @@
+// The About window with the scanner's picture, and Enter in the two
+// scanner-address fields.
+#include "scanner/ScannerGlobals.h"
+#include "settings/LangText.h"
+#include "settings/SettingsGlobals.h"
+#include "support/DialogTesting.h"
+#include "support/GuiTest.h"
+#include "support/LogCapture.h"
+#include "support/SamplePages.h"
+#include "support/ScannerPresets.h"
+#include "support/ScannerSimulator.h"
+#include "support/TestFrame.h"
+#include "ui/AboutAndAddress.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/mstream.h>
+
+#include <algorithm>
+
+namespace {
+
+const char* const kPicturePath = "/api/config/Image";
+
+wxImage decoded(const std::string& bytes) {
+    wxMemoryInputStream stream(bytes.data(), bytes.size());
+    return wxImage(stream, wxBITMAP_TYPE_ANY);
+}
+
+bool samePixels(const wxImage& a, const wxImage& b) {
+    return a.IsOk() && b.IsOk() && a.GetSize() == b.GetSize() &&
+           std::equal(a.GetData(), a.GetData() + a.GetWidth() * a.GetHeight() * 3, b.GetData());
+}
+
+bool samePicture(const wxBitmap& shown, const wxString& path) {
+    return samePixels(shown.ConvertToImage(), wxImage(path, wxBITMAP_TYPE_PNG));
+}
+
+class AboutTest : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        testsupport::answerLikeAScanner(scanner);
+        frame = TestFrame::create();
+    }
+
+    void servePicture(const std::string& bytes, const std::string& type = "image/jpeg") {
+        scanner.setReply("GET", kPicturePath, {200, type, bytes});
+    }
+
+    void clickAbout() {
+        wxCommandEvent event(wxEVT_BUTTON, frame->bpMyAbout->GetId());
+        event.SetEventObject(frame->bpMyAbout);
+        frame->bpMyAbout->GetEventHandler()->ProcessEvent(event);
+    }
+
+    void expectAboutFails(const wxString& text) {
+        wxTEST_DIALOG(clickAbout(), ExpectMessageBox(text, "Error", wxOK | wxICON_ERROR));
+    }
+
+    ScannerSimulator scanner;
+    TestFrame* frame = nullptr;
+};
+
+}  // namespace
+
+TEST_F(AboutTest, ShowsTheScannersPictureWithoutASession) {
+    // The address comes from an earlier request; no session is open.
+    frame->CIpAdd->SetValue(wxString::FromUTF8(scanner.address()));
+    wxCommandEvent connect(wxEVT_BUTTON);
+    frame->On_Connect_Click(connect);
+    ASSERT_FALSE(b_connected);
+
+    const std::string jpeg = samplepages::jpeg(480, 600, 200, 3);
+    servePicture(jpeg);
+    frame->NBMain->SetSelection(1);
+    scanner.clearRequests();
+    clickAbout();
+
+    const auto asked = scanner.requests("GET", kPicturePath);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].target, "/api/config/Image?Scanner");
+
+    ASSERT_TRUE(aframe);
+    EXPECT_TRUE(aframe->IsShown());
+    EXPECT_EQ(aframe->GetTitle(), "Tessaly");
+    EXPECT_EQ(g_aboutwinid, aframe->GetId());
+    EXPECT_TRUE(aframe->HasFlag(wxSTAY_ON_TOP));
+    EXPECT_EQ(aframe->GetParent(), nullptr);
+    EXPECT_TRUE(samePixels(aframe->bmpAboutPicture->GetBitmap().ConvertToImage(), decoded(jpeg)));
+    EXPECT_EQ(aframe->GetSize().GetWidth(), 480);
+    pumpEvents(100);
+    EXPECT_EQ(aframe->GetPosition(), wxPoint(300, 300));
+
+    // No menu button stays highlighted; the notebook keeps its page.
+    EXPECT_EQ(frame->NBMain->GetSelection(), 1);
+    if (frame->bmpScan.IsOk()) {
+        EXPECT_TRUE(samePicture(frame->bpMyScan->GetBitmapLabel(), si_scan));
+        EXPECT_TRUE(samePicture(frame->bpMyConnection->GetBitmapLabel(), si_connection));
+        EXPECT_TRUE(samePicture(frame->bpMyAbout->GetBitmapLabel(), si_about));
+    }
+}
+
+TEST_F(AboutTest, AnOpenWindowIsUpdatedInPlaceAndAClosedOneIsMadeAgain) {
+    s_ipaddress = scanner.address();
+    servePicture(samplepages::jpeg(480, 600, 200, 1));
+    clickAbout();
+    ASSERT_TRUE(aframe);
+    AboutFrame* first = aframe;
+    first->Move(420, 350);
+    pumpEvents(100);
+
+    const std::string tiff = samplepages::tiff(640, 760, 300, 2);
+    servePicture(tiff, "image/tiff");
+    clickAbout();
+    ASSERT_EQ(static_cast<AboutFrame*>(aframe), first);
+    EXPECT_EQ(first->GetSize(), wxSize(640, 760));
+    EXPECT_TRUE(samePixels(first->bmpAboutPicture->GetBitmap().ConvertToImage(), decoded(tiff)));
+    pumpEvents(100);
+    EXPECT_EQ(first->GetPosition(), wxPoint(420, 350));
+
+    // Closing destroys it; the next click makes a new one at the start place.
+    first->Close();
+    ASSERT_TRUE(pumpUntil([] { return !aframe; }, 2000));
+    clickAbout();
+    ASSERT_TRUE(aframe);
+    EXPECT_TRUE(aframe->IsShown());
+    EXPECT_EQ(g_aboutwinid, aframe->GetId());
+    pumpEvents(100);
+    EXPECT_EQ(aframe->GetPosition(), wxPoint(300, 300));
+}
+
+TEST_F(AboutTest, FailuresShowOneBoxAndMakeNoWindow) {
+    const std::string jpeg = samplepages::jpeg(64, 64, 100, 1);
+    const std::string here = scanner.address();
+    const std::string nobody = "127.0.0.1:" + std::to_string(ScannerSimulator::closedPort());
+    const struct {
+        const char* what;
+        std::string address;
+        ScannerSimulator::Reply reply;
+        wxString text;
+    } cases[] = {
+        {"no address ever used", "", {}, "Please connect to the scanner"},
+        {"nothing listening", nobody, {}, "Please connect to the scanner"},
+        {"connection dropped", here, {200, "image/jpeg", jpeg, 0, true}, "Please connect to the scanner"},
+        {"forbidden", here, {403, "application/json", "{}"}, "Forbidden (403)"},
+        {"picture gone", here, {404, "", ""}, "Image(s) Deleted"},
+        {"status outside the list", here, {500, "", ""}, ""},
+        {"not a picture", here, {200, "image/jpeg", "<html>no picture</html>"}, "Failed to load the image"},
+        {"empty body", here, {200, "image/jpeg", ""}, "Failed to load the image"},
+        {"cut-off picture", here, {200, "image/jpeg", jpeg.substr(0, 20)}, "Failed to load the image"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        s_ipaddress = c.address;
+        scanner.setReply("GET", kPicturePath, c.reply);
+        testsupport::LogCapture log;
+        expectAboutFails(c.text);
+        EXPECT_FALSE(aframe);
+        // A picture the decoders refuse leaves nothing behind in the log.
+        EXPECT_TRUE(log.entries().empty());
+    }
+}
+
+TEST_F(AboutTest, AFailureLeavesAnOpenWindowAsItWas) {
+    s_ipaddress = scanner.address();
+    const std::string jpeg = samplepages::jpeg(480, 600, 200, 1);
+    servePicture(jpeg);
+    clickAbout();
+    ASSERT_TRUE(aframe);
+    const wxSize size = aframe->GetSize();
+
+    servePicture("GIF89a but not really");
+    expectAboutFails("Failed to load the image");
+    ASSERT_TRUE(aframe);
+    EXPECT_EQ(aframe->GetSize(), size);
+    EXPECT_TRUE(samePixels(aframe->bmpAboutPicture->GetBitmap().ConvertToImage(), decoded(jpeg)));
+}
+
+TEST(DecodePicture, AcceptsPicturesAndRefusesEverythingElse) {
+    wxInitAllImageHandlers();
+    const std::string jpeg = samplepages::jpeg(32, 16, 100, 1);
+    wxImage image;
+    ASSERT_TRUE(decodePicture(jpeg.data(), jpeg.size(), image));
+    EXPECT_EQ(image.GetSize(), wxSize(32, 16));
+
+    const std::string refused[] = {"", "not a picture", jpeg.substr(0, jpeg.size() / 3),
+                                   std::string("\x89PNG\r\n\x1a\n", 8), std::string("II*\0\x08\0\0\0", 8)};
+    for (const std::string& bytes : refused) {
+        SCOPED_TRACE(bytes.size());
+        EXPECT_FALSE(decodePicture(bytes.data(), bytes.size(), image));
+        EXPECT_FALSE(image.IsOk());
+    }
+    EXPECT_FALSE(decodePicture(nullptr, 0, image));
+}
+
+class AddressFieldTest : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        frame = TestFrame::create();
+    }
+
+    static void pressEnter(wxTextCtrl* field) {
+        wxCommandEvent enter(wxEVT_TEXT_ENTER, field->GetId());
+        enter.SetEventObject(field);
+        enter.SetString(field->GetValue());
+        field->GetEventHandler()->ProcessEvent(enter);
+    }
+
+    TestFrame* frame = nullptr;
+};
+
+TEST_F(AddressFieldTest, EnterCopiesTheFieldIntoTheOtherOneUnchanged) {
+    s_ipaddress = "10.0.0.9";
+    int textEvents = 0;
+    auto countText = [&textEvents](wxCommandEvent&) { ++textEvents; };
+    frame->SIPAdd->Bind(wxEVT_TEXT, countText);
+    frame->CIpAdd->Bind(wxEVT_TEXT, countText);
+
+    const struct {
+        wxTextCtrl* from;
+        wxTextCtrl* to;
+        wxString text;
+    } cases[] = {
+        {frame->SIPAdd, frame->CIpAdd, "192.168.1.20"},
+        {frame->CIpAdd, frame->SIPAdd, " scanner-3.local:8080 "},
+        {frame->SIPAdd, frame->CIpAdd, wxString::FromUTF8("掃描器")},
+        {frame->CIpAdd, frame->SIPAdd, ""},
+        {frame->SIPAdd, frame->CIpAdd, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.utf8_str());
+        c.from->ChangeValue(c.text);
+        c.to->ChangeValue("old text");
+        pressEnter(c.from);
+        EXPECT_EQ(c.to->GetValue(), c.text);
+        EXPECT_EQ(c.from->GetValue(), c.text);
+    }
+    // Only the fields change: the program's own change raises no text
+    // event, and the request address stays as it was.
+    EXPECT_EQ(textEvents, 0);
+    EXPECT_EQ(s_ipaddress, "10.0.0.9");
+}
