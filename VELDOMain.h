@@ -124,15 +124,32 @@ private:
     // The profiles load at start: the current profile into the profile
     // globals, the file rebuilt when it is missing or unreadable.
     void loadProfiles();
+    // The Profile page's 19 values as they stand, and the page set from a
+    // profile's values (settings/ProfileFile.h).
+    struct ProfileRecord profileFromControls();
+    void showProfile(const struct ProfileRecord& profile);
     // Empties the status and session fields and shows the offline picture.
     void resetOffline();
     // The scan-status request with its failure boxes; nothing on failure.
     std::optional<SessionStatusRecord> readScanStatus();
     void showScanCounters(const SessionStatusRecord& record);
     void showScanDetails(const SessionStatusRecord& record);
+    // While a file exists at `path`, asks whether to overwrite it or give a
+    // new name (`name` + "." + `extension` in the output folder). False when
+    // the operator closed the rename dialog; true when `path` may be written.
+    bool settleExistingTarget(std::string& path, std::string name, const std::string& extension, bool showFullPath);
 
     // A tick that arrives while the same timer's previous request, or a box
     // it opened, is still in progress does nothing, so boxes never pile up.
     bool m_scanStatusTickBusy = false;
     bool m_sessionTickBusy = false;
+
+    // GTK selects the token list's first row by itself when the list takes
+    // the focus with no current row; that selection is not the operator's
+    // choice. The flag is set from the list's focus event until the event
+    // loop next runs; the watch is bound once the form's controls exist.
+    void onFormatListFocus(wxFocusEvent& event);
+    bool watchFormatListFocus();
+    bool m_formatListTakingFocus = false;
+    bool m_formatListWatched = watchFormatListFocus();
 };

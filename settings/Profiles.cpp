@@ -1,9 +1,135 @@
-// The eight scan profiles.
-//
-// Not built yet: each operation does nothing or returns the neutral value,
-// and each handler lets its event go on as in a plain window.
+// The eight scan profiles: the current one loaded at start, another loaded
+// by a choice of profile, the selected one stored by Apply.
 #include "VELDOMain.h"
 
-void VELDOFrame::SaveJSON() {}
-void VELDOFrame::On_pdProfile_Change(wxCommandEvent& event) { event.Skip(); }
-void VELDOFrame::loadProfiles() {}
+#include "settings/JsonFile.h"
+#include "settings/ProfileFile.h"
+#include "settings/ProfileGlobals.h"
+#include "settings/SettingsGlobals.h"
+#include "ui/Controls.h"
+
+namespace {
+
+// The profile chosen in `pdProfile`; the current one while nothing is
+// selected.
+void followProfileChoice(const wxChoice* choice) {
+    const std::string key = profileKey(choice->GetSelection());
+    if (!key.empty()) {
+        g_profile = key;
+    }
+}
+
+}  // namespace
+
+ProfileRecord VELDOFrame::profileFromControls() {
+    ProfileRecord r;
+    r.color = pdColor->GetSelection();
+    r.dpi = pdDPI->GetSelection();
+    r.scanningSide = pdSide->GetSelection();
+    r.skillBlankPage = pdBlankPage->GetSelection();
+    r.outputFormat = pdOutputFormat->GetSelection();
+    r.colorAutoBrightness = pdAutoBright->GetSelection();
+    r.binarizationMode = pdBinMode->GetSelection();
+    r.backgroundSmoothing = pdBS->GetSelection();
+    r.slBackgroundSmoothing = slBSAgg->GetValue();
+    r.foregroundBoldness = pdFB->GetSelection();
+    r.slForegroundBoldness = slFBAgg->GetValue();
+    r.colorDropOut = pdCDO->GetSelection();
+    r.slColorDropOut = slCDOAgg->GetValue();
+    r.colorBalanceMode = pdBalMode->GetSelection();
+    r.slBalAgress = slBalAgg->GetValue();
+    r.slBalRed = slBalRed->GetValue();
+    r.slBalBlue = slBalBlue->GetValue();
+    r.slBalGreen = slBalGreen->GetValue();
+    r.binarizationContrast = slContrast->GetValue();
+    return r;
+}
+
+void VELDOFrame::showProfile(const ProfileRecord& r) {
+    // A stored index outside a choice's items leaves it without selection.
+    selectChoice(pdColor, r.color);
+    selectChoice(pdDPI, r.dpi);
+    selectChoice(pdSide, r.scanningSide);
+    selectChoice(pdBlankPage, r.skillBlankPage);
+    selectChoice(pdOutputFormat, r.outputFormat);
+    selectChoice(pdAutoBright, r.colorAutoBrightness);
+    selectChoice(pdBinMode, r.binarizationMode);
+    selectChoice(pdBS, r.backgroundSmoothing);
+    selectChoice(pdFB, r.foregroundBoldness);
+    selectChoice(pdCDO, r.colorDropOut);
+    selectChoice(pdBalMode, r.colorBalanceMode);
+    slBSAgg->SetValue(r.slBackgroundSmoothing);
+    slFBAgg->SetValue(r.slForegroundBoldness);
+    slCDOAgg->SetValue(r.slColorDropOut);
+    slBalAgg->SetValue(r.slBalAgress);
+    slBalRed->SetValue(r.slBalRed);
+    slBalBlue->SetValue(r.slBalBlue);
+    slBalGreen->SetValue(r.slBalGreen);
+    slContrast->SetValue(r.binarizationContrast);
+}
+
+void VELDOFrame::loadProfiles() {
+    nlohmann::json doc;
+    const JsonLoad load = loadJsonFile(s_jsonprofiles, doc);
+    if (load == JsonLoad::Parsed && profilesDocumentUsable(doc)) {
+        j_profiles = std::move(doc);
+    } else {
+        // A file that is there but cannot serve is kept beside itself, so
+        // rebuilding it loses nothing the operator wrote.
+        if (load != JsonLoad::Missing) {
+            keepUnreadableFile(s_jsonprofiles);
+        }
+        // The page still shows the form's values: every profile gets them.
+        // One write of the whole document, so no half-built file is left.
+        j_profiles = rebuiltProfiles(profileFromControls());
+        saveJsonFile(s_jsonprofiles, j_profiles);
+    }
+
+    g_profile = profileKey(g_lastprofile);
+    if (g_profile.empty()) {
+        g_profile = profileKey(0);
+        g_lastprofile = 0;
+    }
+    ProfileRecord record = profileFromGlobals();
+    if (readProfile(j_profiles, g_profile, record, StoredChoices::NoNegative)) {
+        setProfileGlobals(record);
+    }
+}
+
+void VELDOFrame::On_pdProfile_Change(wxCommandEvent&) {
+    followProfileChoice(pdProfile);
+    ProfileRecord record = profileFromGlobals();
+    readProfile(j_profiles, g_profile, record, StoredChoices::AsStored);
+    setProfileGlobals(record);
+    showProfile(record);
+
+    if (pdOutputFormat->GetSelection() == 1) {
+        // The single-page colour PDF output takes none of the advanced
+        // modes, whatever the profile stores; the globals keep the stored
+        // modes for the refusal rules to fall back on. The rules below hide
+        // the pairs of the modes set to None.
+        selectChoice(pdBS, 0);
+        selectChoice(pdFB, 0);
+        selectChoice(pdBalMode, 0);
+        selectChoice(pdColor, 3);
+        pdColor->Enable(false);
+        selectChoice(pdBlankPage, 0);
+        pdBlankPage->Enable(false);
+    } else {
+        pdColor->Enable(true);
+        pdBlankPage->Enable(true);
+    }
+    HideShowControl();
+}
+
+void VELDOFrame::SaveJSON() {
+    followProfileChoice(pdProfile);
+    if (profileEntryBroken(j_profiles, g_profile)) {
+        // An edited file holds something else where this profile belongs:
+        // the file is kept aside and only this entry is replaced, so the
+        // other seven profiles stay as they were.
+        keepUnreadableFile(s_jsonprofiles);
+    }
+    storeProfile(j_profiles, g_profile, profileFromControls());
+    saveJsonFile(s_jsonprofiles, j_profiles);
+}

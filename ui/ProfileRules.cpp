@@ -1,17 +1,147 @@
-// The Profile page's show, hide, enable and refusal rules.
-//
-// Not built yet: each operation does nothing or returns the neutral value,
-// and each handler lets its event go on as in a plain window.
+// The Profile page's show, hide, enable and refusal rules. They act on the
+// controls only: nothing is sent and nothing is saved here.
 #include "VELDOMain.h"
 
-void VELDOFrame::OFCheck(bool) {}
-void VELDOFrame::FBCheck(bool) {}
-void VELDOFrame::BSCheck(bool) {}
-void VELDOFrame::CDOCheck(bool) {}
-void VELDOFrame::CBMCheck(bool) {}
-void VELDOFrame::HideShowControl() {}
-void VELDOFrame::On_pdOutputFormat_Change(wxCommandEvent& event) { event.Skip(); }
-void VELDOFrame::On_pdBS_Change(wxCommandEvent& event) { event.Skip(); }
-void VELDOFrame::On_pdFB_Change(wxCommandEvent& event) { event.Skip(); }
-void VELDOFrame::On_pdCDO_Change(wxCommandEvent& event) { event.Skip(); }
-void VELDOFrame::On__pdBalMode_Change(wxCommandEvent& event) { event.Skip(); }
+#include "scanner/ScannerGlobals.h"
+#include "settings/LangText.h"
+#include "settings/ProfileGlobals.h"
+#include "ui/Controls.h"
+#include "ui/MessageBox.h"
+
+#include <initializer_list>
+
+namespace {
+
+constexpr int kPdfOutput = 1;
+constexpr int kColorBw = 3;
+constexpr int kAdvancedMode = 2;
+constexpr int kManualBalance = 3;
+constexpr int kPredominantDropOut = 6;
+constexpr int kMultipleDropOut = 7;
+
+void showAll(std::initializer_list<wxWindow*> windows, bool show) {
+    for (wxWindow* window : windows) {
+        window->Show(show);
+    }
+}
+
+// The advanced automatic mode of `mode` uses the aggressiveness pair, and the
+// single-page colour PDF output refuses it: an operator's choice of it goes
+// back to the profile's stored mode, or to None when the stored mode is the
+// refused one itself (else the refusal would keep what it refuses).
+void advancedModeRule(wxChoice* mode, wxWindow* label, wxWindow* slider, bool pdfOutput, int storedMode,
+                      bool showRefusal) {
+    if (mode->GetSelection() != kAdvancedMode) {
+        showAll({label, slider}, false);
+        return;
+    }
+    showAll({label, slider}, true);
+    if (!pdfOutput) {
+        return;
+    }
+    if (showRefusal) {
+        ShowMessage(ss_not_allow_setting, ss_error, wxOK | wxICON_ERROR);
+        selectChoice(mode, storedMode == kAdvancedMode ? 0 : storedMode);
+    }
+    showAll({label, slider}, false);
+}
+
+}  // namespace
+
+void VELDOFrame::OFCheck(bool) {
+    if (pdOutputFormat->GetSelection() == kPdfOutput) {
+        selectChoice(pdBlankPage, 0);
+        pdBlankPage->Enable(false);
+        selectChoice(pdColor, kColorBw);
+        pdColor->Enable(false);
+        // Delete One Image follows only when the scanner's type matches.
+        if (b_connected && g_scanneroutputformat == "PDF") {
+            bpDelete1Image->Enable(false);
+        }
+    } else {
+        pdBlankPage->Enable(true);
+        pdColor->Enable(true);
+        if (b_connected && g_scanneroutputformat == "Images") {
+            bpDelete1Image->Enable(true);
+        }
+    }
+}
+
+void VELDOFrame::BSCheck(bool showRefusal) {
+    advancedModeRule(pdBS, lblBSAgg, slBSAgg, pdOutputFormat->GetSelection() == kPdfOutput, g_backgroundsmoothing,
+                     showRefusal);
+}
+
+void VELDOFrame::FBCheck(bool showRefusal) {
+    advancedModeRule(pdFB, lblFBAgg, slFBAgg, pdOutputFormat->GetSelection() == kPdfOutput, g_foregroundboldness,
+                     showRefusal);
+}
+
+void VELDOFrame::CDOCheck(bool) {
+    const int dropOut = pdCDO->GetSelection();
+    if (dropOut == kPredominantDropOut || dropOut == kMultipleDropOut) {
+        lblCDOAgg->Show(true);
+        lblCDOAgg->Enable(true);
+        slCDOAgg->Show(true);
+        slCDOAgg->Enable(true);
+    } else {
+        showAll({lblCDOAgg, slCDOAgg}, false);
+    }
+}
+
+void VELDOFrame::CBMCheck(bool showRefusal) {
+    advancedModeRule(pdBalMode, lblBalAgg, slBalAgg, pdOutputFormat->GetSelection() == kPdfOutput,
+                     g_colorbalancemode, showRefusal);
+    // With the mode as the refusal may have left it.
+    showAll({lblBalRed, slBalRed, lblBalBlue, slBalBlue, lblBalGreen, slBalGreen},
+            pdBalMode->GetSelection() == kManualBalance);
+}
+
+void VELDOFrame::HideShowControl() {
+    OFCheck(false);
+    BSCheck(false);
+    FBCheck(false);
+    CDOCheck(false);
+    CBMCheck(false);
+}
+
+void VELDOFrame::On_pdOutputFormat_Change(wxCommandEvent&) {
+    if (b_scanned) {
+        const int answer = ShowMessage(ss_ConfirmDeleteimg, ss_info, wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
+        if (answer == wxYES) {
+            DeleteallImage();
+        } else {
+            // Back to the item shown before the change: there are two.
+            pdOutputFormat->SetSelection(pdOutputFormat->GetSelection() == 0 ? 1 : 0);
+        }
+    }
+
+    if (pdOutputFormat->GetSelection() == kPdfOutput) {
+        if (pdBS->GetSelection() == kAdvancedMode) {
+            selectChoice(pdBS, 0);
+            showAll({lblBSAgg, slBSAgg}, false);
+        }
+        if (pdFB->GetSelection() == kAdvancedMode) {
+            selectChoice(pdFB, 0);
+            showAll({lblFBAgg, slFBAgg}, false);
+        }
+        if (pdBalMode->GetSelection() == kAdvancedMode) {
+            selectChoice(pdBalMode, 0);
+            showAll({lblBalRed, slBalRed, lblBalBlue, slBalBlue, lblBalGreen, slBalGreen, lblBalAgg, slBalAgg},
+                    false);
+        }
+        selectChoice(pdColor, kColorBw);
+        pdColor->Enable(false);
+        selectChoice(pdBlankPage, 0);
+        pdBlankPage->Enable(false);
+    } else {
+        pdColor->Enable(true);
+        pdBlankPage->Enable(true);
+    }
+    OFCheck(false);
+}
+
+void VELDOFrame::On_pdBS_Change(wxCommandEvent&) { BSCheck(true); }
+void VELDOFrame::On_pdFB_Change(wxCommandEvent&) { FBCheck(true); }
+void VELDOFrame::On_pdCDO_Change(wxCommandEvent&) { CDOCheck(true); }
+void VELDOFrame::On__pdBalMode_Change(wxCommandEvent&) { CBMCheck(true); }
