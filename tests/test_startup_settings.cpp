@@ -99,11 +99,12 @@ TEST_F(StartupSettingsTest, StoredValuesReachTheControlsAndComeBackOnClose) {
     EXPECT_EQ(g_filenameprefix, "Batch");
 }
 
-TEST_F(StartupSettingsTest, OutOfRangeChoicesFromAnEditedFileLeaveNothingSelected) {
+TEST_F(StartupSettingsTest, OutOfRangeChoicesFromAnEditedFileDoNotTripTheToolkit) {
     writeSettings(R"({"AutoStart":7,"Profile":12})");
     TestFrame* frame = TestFrame::create();
     EXPECT_EQ(frame->ChAutoStart->GetSelection(), wxNOT_FOUND);
-    EXPECT_EQ(frame->pdProfile->GetSelection(), wxNOT_FOUND);
+    // An unknown profile falls back to the first, and the page says so.
+    EXPECT_EQ(frame->pdProfile->GetSelection(), 0);
 }
 
 TEST_F(StartupSettingsTest, AnUnreadableFileIsKeptAsideBeforeTheFirstSave) {
