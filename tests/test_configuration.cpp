@@ -1,0 +1,452 @@
+// The scanner configuration: the bodies sent from the Profile and Scan
+// pages, and the settings grid read back, against the scanner simulator.
+#include "scanner/ConfigurationRecord.h"
+#include "scanner/ScannerGlobals.h"
+#include "settings/LangText.h"
+#include "settings/SettingsGlobals.h"
+#include "support/DialogTesting.h"
+#include "support/GuiTest.h"
+#include "support/ScannerPresets.h"
+#include "support/ScannerSimulator.h"
+#include "support/TestFrame.h"
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <sys/stat.h>
+#include <vector>
+
+using nlohmann::json;
+
+namespace {
+
+const char* const kConfigPath = "/api/session/configuration";
+
+// The Profile and Scan pages of the worked example: every mode that adds a
+// slider member is chosen once, and sliders whose mode is off hold values
+// that must not be sent.
+ConfigurationChoices exampleChoices() {
+    ConfigurationChoices c;
+    c.autoStart = 1;
+    c.dpi = 0;
+    c.side = 1;
+    c.color = 3;
+    c.blankPage = 0;
+    c.outputFormat = 0;
+    c.autoBright = 0;
+    c.binarization = 0;
+    c.contrast = -20;
+    c.smoothing = 2;
+    c.smoothingAgg = 5;
+    c.boldness = 0;
+    c.boldnessAgg = 7;
+    c.dropOut = 1;
+    c.dropOutAgg = -3;
+    c.balance = 3;
+    c.balanceAgg = 1;
+    c.balanceRed = 10;
+    c.balanceGreen = -10;
+    c.balanceBlue = 0;
+    c.maxDocLength = 140;
+    return c;
+}
+
+const std::string kExampleBody =
+    R"({"Configuration":{"AutoStart":1,"BackgroundSmoothingAggressiveness":5,)"
+    R"("BackgroundSmoothingMode":"AutomaticAdvanced","BinarizationContrast":-20,"BinarizationMode":"iThresholding",)"
+    R"("ColorAutoBrightnessMode":"None","ColorBalanceBlue":0,"ColorBalanceGreen":-10,"ColorBalanceMode":"Manual",)"
+    R"("ColorBalanceRed":10,"ColorDropOut":"Red","ColorDropOutAggressiveness":-3,"ColorMode":"Color_BW","DPI":300,)"
+    R"("ForegroundBoldnessMode":"None","MaxDocumentLength":140,"OutputType":"Images","ScanSide":"Simplex",)"
+    R"("SkipBlankPages":0}})";
+
+bool fileExists(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+class ConfigTest : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        testsupport::answerLikeAScanner(scanner, "S-9");
+        frame = TestFrame::create();
+        frame->SIPAdd->SetValue(wxString::FromUTF8(scanner.address()));
+        frame->On_StartSession_Click(click);
+        ASSERT_TRUE(b_connected);
+        sessionStart = scanner.requests();
+        scanner.clearRequests();
+    }
+
+    void showOnThePages(const ConfigurationChoices& c) {
+        frame->ChAutoStart->SetSelection(c.autoStart);
+        frame->pdDPI->SetSelection(c.dpi);
+        frame->pdSide->SetSelection(c.side);
+        frame->pdColor->SetSelection(c.color);
+        frame->pdBlankPage->SetSelection(c.blankPage);
+        frame->pdOutputFormat->SetSelection(c.outputFormat);
+        frame->pdAutoBright->SetSelection(c.autoBright);
+        frame->pdBinMode->SetSelection(c.binarization);
+        frame->slContrast->SetValue(c.contrast);
+        frame->pdBS->SetSelection(c.smoothing);
+        frame->slBSAgg->SetValue(c.smoothingAgg);
+        frame->pdFB->SetSelection(c.boldness);
+        frame->slFBAgg->SetValue(c.boldnessAgg);
+        frame->pdCDO->SetSelection(c.dropOut);
+        frame->slCDOAgg->SetValue(c.dropOutAgg);
+        frame->pdBalMode->SetSelection(c.balance);
+        frame->slBalAgg->SetValue(c.balanceAgg);
+        frame->slBalRed->SetValue(c.balanceRed);
+        frame->slBalGreen->SetValue(c.balanceGreen);
+        frame->slBalBlue->SetValue(c.balanceBlue);
+        frame->slMaxDocLength->SetValue(c.maxDocLength);
+    }
+
+    // The configuration requests since the last clear, as "PUT" / "GET".
+    std::vector<std::string> configRequests() const {
+        std::vector<std::string> methods;
+        for (const auto& request : scanner.requests()) {
+            if (request.path == kConfigPath) {
+                methods.push_back(request.method);
+            }
+        }
+        return methods;
+    }
+
+    std::vector<wxString> gridCells() const {
+        std::vector<wxString> cells;
+        for (int row = 0; row < frame->gridSetting->GetNumberRows(); ++row) {
+            for (int col = 0; col < 2; ++col) {
+                cells.push_back(frame->gridSetting->GetCellValue(row, col));
+            }
+        }
+        return cells;
+    }
+
+    // The sample answer with some members changed (null: removed).
+    static std::string answerWith(const json& changes) {
+        json answer = json::parse(testsupport::sampleConfiguration());
+        for (const auto& [key, value] : changes.items()) {
+            if (value.is_null()) {
+                answer["Configuration"].erase(key);
+            } else {
+                answer["Configuration"][key] = value;
+            }
+        }
+        return answer.dump();
+    }
+
+    void answerConfiguration(const std::string& body, int status = 200) {
+        scanner.setReply("GET", kConfigPath, {status, "application/json", body});
+    }
+
+    ScannerSimulator scanner;
+    TestFrame* frame = nullptr;
+    wxCommandEvent click{wxEVT_BUTTON};
+    std::vector<ScannerSimulator::Request> sessionStart;
+};
+
+}  // namespace
+
+TEST(ConfigurationBody, WorkedExampleByteForByte) {
+    EXPECT_EQ(configurationBody(exampleChoices()), kExampleBody);
+}
+
+TEST(ConfigurationBody, MemberRules) {
+    struct Case {
+        const char* name;
+        std::function<void(ConfigurationChoices&)> change;
+        json present;                      // these members with exactly this JSON text
+        std::vector<const char*> absent;
+    };
+    const Case cases[] = {
+        {"balance advanced, smoothing automatic",
+         [](ConfigurationChoices& c) { c.balance = 2; c.balanceAgg = -2; c.smoothing = 1; },
+         {{"ColorBalanceMode", "AutomaticAdvanced"}, {"ColorBalanceAggressiveness", -2},
+          {"BackgroundSmoothingMode", "Automatic"}},
+         {"BackgroundSmoothingAggressiveness", "ColorBalanceRed", "ColorBalanceGreen", "ColorBalanceBlue"}},
+        {"binarization none, boldness automatic",
+         [](ConfigurationChoices& c) { c.binarization = 1; c.boldness = 1; },
+         {{"BinarizationMode", "None"}, {"ForegroundBoldnessMode", "Automatic"}},
+         {"BinarizationContrast", "ForegroundBoldnessAggressiveness"}},
+        {"boldness advanced, smoothing none",
+         [](ConfigurationChoices& c) { c.boldness = 2; c.boldnessAgg = -10; c.smoothing = 0; },
+         {{"ForegroundBoldnessMode", "AutomaticAdvanced"}, {"ForegroundBoldnessAggressiveness", -10},
+          {"BackgroundSmoothingMode", "None"}},
+         {"BackgroundSmoothingAggressiveness"}},
+        {"drop-out none still sends its aggressiveness",
+         [](ConfigurationChoices& c) { c.dropOut = 0; c.dropOutAgg = 4; },
+         {{"ColorDropOut", "None"}, {"ColorDropOutAggressiveness", 4}},
+         {}},
+        {"DPI 200 is a number", [](ConfigurationChoices& c) { c.dpi = 1; }, {{"DPI", 200}}, {}},
+        {"the other items",
+         [](ConfigurationChoices& c) {
+             c.autoStart = 0; c.side = 0; c.color = 0; c.blankPage = 1; c.outputFormat = 1; c.autoBright = 1;
+             c.dropOut = 7; c.balance = 1;
+         },
+         {{"AutoStart", 0}, {"ScanSide", "Duplex"}, {"ColorMode", "Color"}, {"SkipBlankPages", 1},
+          {"OutputType", "SinglePageColorPDFPlus2TIFs"}, {"ColorAutoBrightnessMode", "Automatic"},
+          {"ColorDropOut", "Multiple"}, {"ColorBalanceMode", "Automatic"}},
+         {"ColorBalanceAggressiveness", "ColorBalanceRed"}},
+        {"indices beyond the items",
+         [](ConfigurationChoices& c) {
+             c.autoStart = 2; c.dpi = 2; c.side = 2; c.color = 4; c.blankPage = 2; c.outputFormat = 2;
+             c.autoBright = 2; c.binarization = 2; c.smoothing = 3; c.boldness = 3; c.dropOut = 8; c.balance = 4;
+         },
+         {{"ColorDropOutAggressiveness", -3}, {"MaxDocumentLength", 140}},
+         {"AutoStart", "DPI", "ScanSide", "ColorMode", "SkipBlankPages", "OutputType", "ColorAutoBrightnessMode",
+          "BinarizationMode", "BinarizationContrast", "BackgroundSmoothingMode", "ForegroundBoldnessMode",
+          "ColorDropOut", "ColorBalanceMode", "ColorBalanceRed", "BackgroundSmoothingAggressiveness"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ConfigurationChoices choices = exampleChoices();
+        c.change(choices);
+        const json members = configurationMembers(choices);
+        for (const auto& [key, value] : c.present.items()) {
+            SCOPED_TRACE(key);
+            ASSERT_TRUE(members.contains(key));
+            EXPECT_EQ(members[key].dump(), value.dump());
+        }
+        for (const char* key : c.absent) {
+            EXPECT_FALSE(members.contains(key)) << key;
+        }
+    }
+
+    // No choice has a selection: only the unconditional numbers remain.
+    ConfigurationChoices none;
+    none.dropOutAgg = -3;
+    none.maxDocLength = 25;
+    EXPECT_EQ(configurationBody(none), R"({"Configuration":{"ColorDropOutAggressiveness":-3,"MaxDocumentLength":25}})");
+}
+
+TEST(ConfigurationBody, ScanPageSettings) {
+    EXPECT_EQ(settingsBody(1, 200), R"({"Configuration":{"AutoStart":1,"MaxDocumentLength":200}})");
+    for (int index : {0, -1, 2}) {
+        EXPECT_EQ(settingsBody(index, 25), R"({"Configuration":{"AutoStart":0,"MaxDocumentLength":25}})") << index;
+    }
+}
+
+TEST_F(ConfigTest, SessionStartSendsTheProfileWithoutABoxAndReadsItTwice) {
+    std::vector<std::string> methods;
+    for (const auto& request : sessionStart) {
+        if (request.path == kConfigPath) {
+            methods.push_back(request.method);
+            EXPECT_EQ(request.target, "/api/session/configuration?SessionId=S-9");
+        }
+    }
+    EXPECT_EQ(methods, (std::vector<std::string>{"PUT", "GET", "GET"}));
+    EXPECT_EQ(frame->gridSetting->GetCellValue(0, 1), "300");
+    EXPECT_EQ(g_scanneroutputformat, "Images");
+}
+
+TEST_F(ConfigTest, ApplySendsTheProfilePageAndConfirms) {
+    showOnThePages(exampleChoices());
+    answerConfiguration(answerWith({{"DPI", 200}}));
+    wxTEST_DIALOG(frame->On_Apply_Click(click), ExpectMessageBox("Configuration Data Sent", "info", wxOK));
+
+    const auto puts = scanner.requests("PUT", kConfigPath);
+    ASSERT_EQ(puts.size(), 1u);
+    EXPECT_EQ(puts[0].target, "/api/session/configuration?SessionId=S-9");
+    EXPECT_EQ(puts[0].body, kExampleBody);
+    // Sent without a declared length.
+    EXPECT_EQ(puts[0].header("Transfer-Encoding"), "chunked");
+    EXPECT_FALSE(puts[0].hasHeader("Content-Length"));
+    EXPECT_EQ(frame->mtxtConfigEcho->GetValue(), kExampleBody);
+    // Read back after the upload.
+    EXPECT_EQ(configRequests(), (std::vector<std::string>{"PUT", "GET"}));
+    EXPECT_EQ(frame->gridSetting->GetCellValue(0, 1), "200");
+}
+
+TEST_F(ConfigTest, RefusedApplyKeepsTheAnswerForThe405TextAndStillReads) {
+    const std::string refusal = R"({"Message":"Fix error first. Invalid setting: DPI"})";
+    scanner.setReply("PUT", kConfigPath, {405, "application/json", refusal});
+    answerConfiguration(answerWith({{"DPI", 200}}));
+    wxTEST_DIALOG(frame->On_Apply_Click(click),
+                  ExpectMessageBox("Invalid Setting (405)", "Error", wxOK | wxICON_ERROR));
+    EXPECT_EQ(g_http405response, refusal);
+    EXPECT_EQ(configRequests(), (std::vector<std::string>{"PUT", "GET"}));
+    EXPECT_EQ(frame->gridSetting->GetCellValue(0, 1), "200");
+
+    // Other refusals go through the same status texts; an accepted upload
+    // keeps the last refusal.
+    scanner.setReply("PUT", kConfigPath, {406, "application/json", "{}"});
+    wxTEST_DIALOG(frame->ApplyConfig(false),
+                  ExpectMessageBox("Parameter invalid (406)", "Error", wxOK | wxICON_ERROR));
+    EXPECT_EQ(g_http405response, "{}");
+    scanner.setReply("PUT", kConfigPath, {200, "application/json", "ignored, not JSON"});
+    frame->ApplyConfig(false);
+    EXPECT_EQ(g_http405response, "{}");
+}
+
+TEST_F(ConfigTest, UnreachableScannerOnApply) {
+    const std::vector<wxString> before = gridCells();
+    std::remove(s_jsonprofiles.c_str());
+    s_ipaddress = "127.0.0.1:" + std::to_string(ScannerSimulator::closedPort());
+    showOnThePages(exampleChoices());
+
+    // One box: no read-back follows a failed upload.
+    wxTEST_DIALOG(frame->On_Apply_Click(click), ExpectMessageBoxCaption("Error", wxOK | wxICON_ERROR));
+    EXPECT_TRUE(fileExists(s_jsonprofiles));
+    EXPECT_EQ(frame->mtxtConfigEcho->GetValue(), kExampleBody);
+    EXPECT_EQ(gridCells(), before);
+    s_ipaddress = scanner.address();  // for the status timer until teardown
+}
+
+TEST_F(ConfigTest, ScanPageSettingsOK) {
+    frame->ChAutoStart->SetSelection(1);
+    frame->slMaxDocLength->SetValue(200);
+    frame->mtxtConfigEcho->SetValue("earlier body");
+    answerConfiguration(answerWith({{"MaxDocumentLength", 200}}));
+    wxTEST_DIALOG(frame->On_SettingOK_Click(click), ExpectMessageBox("Configuration Data Sent", "info", wxOK));
+    const auto puts = scanner.requests("PUT", kConfigPath);
+    ASSERT_EQ(puts.size(), 1u);
+    EXPECT_EQ(puts[0].body, R"({"Configuration":{"AutoStart":1,"MaxDocumentLength":200}})");
+    EXPECT_EQ(puts[0].target, "/api/session/configuration?SessionId=S-9");
+    EXPECT_EQ(configRequests(), (std::vector<std::string>{"PUT", "GET"}));
+    EXPECT_EQ(frame->gridSetting->GetCellValue(20, 1), "200");
+    EXPECT_EQ(frame->mtxtConfigEcho->GetValue(), "earlier body");
+
+    // Refused: the 405 text from this answer, and still read back.
+    scanner.clearRequests();
+    scanner.setReply("PUT", kConfigPath, {405, "application/json", "Scanning already Active"});
+    wxTEST_DIALOG(frame->On_SettingOK_Click(click),
+                  ExpectMessageBox("Scanning Already Active (405)", "Error", wxOK | wxICON_ERROR));
+    EXPECT_EQ(g_http405response, "Scanning already Active");
+    EXPECT_EQ(configRequests(), (std::vector<std::string>{"PUT", "GET"}));
+
+    // Unreachable: the library's text, nothing read back.
+    s_ipaddress = "127.0.0.1:" + std::to_string(ScannerSimulator::closedPort());
+    wxTEST_DIALOG(frame->On_SettingOK_Click(click), ExpectMessageBoxCaption("Error", wxOK | wxICON_ERROR));
+    EXPECT_EQ(g_http405response, "Scanning already Active");
+    s_ipaddress = scanner.address();
+}
+
+TEST_F(ConfigTest, GridShowsEveryRowOfTheAnswer) {
+    answerConfiguration(answerWith({{"SkipBlankPages", 0},
+                                    {"AutoStart", 1},
+                                    {"ColorBalanceRed", nullptr},
+                                    {"DPI", 300},
+                                    {"ScanSide", "Duplex"},
+                                    {"ColorMode", "Gray"},
+                                    {"ColorDropOut", "OrangeAndRed"},
+                                    {"ColorDropOutAggressiveness", -3},
+                                    {"OutputType", "SinglePageColorPDFPlus2TIFs"},
+                                    {"ColorAutoBrightnessMode", "Automatic"},
+                                    {"ColorBalanceMode", "Manual"},
+                                    {"ColorBalanceAggressiveness", 2},
+                                    {"ColorBalanceGreen", -50},
+                                    {"ColorBalanceBlue", 1.5},
+                                    {"ForegroundBoldnessMode", "AutomaticAdvanced"},
+                                    {"ForegroundBoldnessAggressiveness", "7"},
+                                    {"BackgroundSmoothingMode", "Predominant"},
+                                    {"BackgroundSmoothingAggressiveness", 10},
+                                    {"BinarizationMode", "Thresholding"},
+                                    {"BinarizationContrast", -20},
+                                    {"MaxDocumentLength", 400}}));
+    frame->GetConfig();
+    const std::pair<const char*, const char*> rows[] = {
+        {"DPI", "300"},
+        {"Scanning Side", "Duplex"},
+        {"Color Mode", "Gray"},
+        {"Skip Blank Page", "No"},
+        {"Auto Start", "Yes"},
+        {"Color Drop Out", "Orange And Red"},
+        {"Aggressiveness", "-3"},
+        {"Output Format", "ColorPDF/Tiff"},
+        {"Color Auto Brightness", "Automatic"},
+        {"Color Balance Mode", "Manual"},
+        {"Color Balance Aggressive", "2"},
+        {"Color Balance Red", "null"},
+        {"Color Balance Green", "-50"},
+        {"Color Balance Blue", "1.5"},
+        {"Foreground Boldness", "Automatic (Advanced)"},
+        {"Foreground Aggressivenes", "\"7\""},
+        {"Background Smoothing", "Predominant"},  // the word's text, whatever the row
+        {"Background Smoothing Aggressiveness", "10"},
+        {"Binarization Mode", ""},                // a word with no text
+        {"Binarization Contrast", "-20"},
+        {"Max Doc. Length", "400"},
+    };
+    ASSERT_EQ(frame->gridSetting->GetNumberRows(), 21);
+    for (int row = 0; row < 21; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(frame->gridSetting->GetCellValue(row, 0), rows[row].first);
+        EXPECT_EQ(frame->gridSetting->GetCellValue(row, 1), rows[row].second);
+    }
+    EXPECT_EQ(g_scanneroutputformat, "PDF");
+}
+
+TEST_F(ConfigTest, YesNoRows) {
+    const std::pair<json, const char*> cases[] = {
+        {0, "No"}, {0.0, "No"}, {1, "Yes"}, {7, "Yes"}, {-1, "Yes"}, {"0", "Yes"}, {false, "Yes"},
+        // Absent: no "Yes" the scanner never said.
+        {nullptr, "null"},
+    };
+    for (const auto& [value, text] : cases) {
+        SCOPED_TRACE(value.dump());
+        answerConfiguration(answerWith({{"SkipBlankPages", value}, {"AutoStart", value}}));
+        frame->GetConfig();
+        EXPECT_EQ(frame->gridSetting->GetCellValue(3, 1), text);
+        EXPECT_EQ(frame->gridSetting->GetCellValue(4, 1), text);
+    }
+}
+
+TEST_F(ConfigTest, GridFollowsTheLanguageOfEachRead) {
+    CopyLanguage(2);
+    frame->GetConfig();
+    EXPECT_NE(ss_scan_side, "Scanning Side");
+    EXPECT_NE(sl_l_simplex, "Simplex");
+    const auto& rows = configurationGridRows();
+    for (int row = 0; row < 21; ++row) {
+        EXPECT_EQ(frame->gridSetting->GetCellValue(row, 0), *rows[row].label) << row;
+    }
+    EXPECT_EQ(frame->gridSetting->GetCellValue(1, 1), sl_l_simplex);
+    EXPECT_EQ(frame->gridSetting->GetCellValue(2, 1), sl_l_color_BW);
+    EXPECT_EQ(frame->gridSetting->GetCellValue(3, 1), sl_l_no);
+    EXPECT_EQ(frame->gridSetting->GetCellValue(16, 1), sl_l_i_none);
+    EXPECT_EQ(frame->gridSetting->GetCellValue(18, 1), sl_l_ithersholding);
+    EXPECT_EQ(frame->gridSetting->GetCellValue(0, 1), "300");
+
+    // Cells keep the language of their read until the next one.
+    CopyLanguage(0);
+    EXPECT_NE(frame->gridSetting->GetCellValue(1, 0), "Scanning Side");
+    frame->GetConfig();
+    EXPECT_EQ(frame->gridSetting->GetCellValue(1, 0), "Scanning Side");
+    EXPECT_EQ(frame->gridSetting->GetCellValue(1, 1), "Simplex");
+}
+
+TEST_F(ConfigTest, AnAnswerTheGridCannotShowChangesNothing) {
+    const std::vector<wxString> before = gridCells();
+    ASSERT_EQ(g_scanneroutputformat, "Images");
+    // Each would record "PDF" if any of it were taken.
+    const std::string pdf = R"("OutputType":"SinglePageColorPDFPlus2TIFs")";
+    const std::string bodies[] = {
+        "not json",
+        "[1,2]",
+        R"({"Configuration":[]})",
+        R"({"Configuration":"Images"})",
+        R"({"Config":{)" + pdf + "}}",
+        answerWith({{"OutputType", "SinglePageColorPDFPlus2TIFs"}, {"BinarizationMode", nullptr}}),
+        answerWith({{"OutputType", "SinglePageColorPDFPlus2TIFs"}, {"BinarizationMode", 1}}),
+        answerWith({{"OutputType", "SinglePageColorPDFPlus2TIFs"}, {"ScanSide", json::array({"Duplex"})}}),
+        answerWith({{"OutputType", "SinglePageColorPDFPlus2TIFs"}}) + "//",
+    };
+    for (const std::string& body : bodies) {
+        SCOPED_TRACE(body);
+        answerConfiguration(body);
+        wxTEST_DIALOG(frame->GetConfig(),
+                      ExpectMessageBox("The scanner sent an answer that cannot be read", "Error", wxOK | wxICON_ERROR));
+        EXPECT_EQ(gridCells(), before);
+        EXPECT_EQ(g_scanneroutputformat, "Images");
+    }
+
+    answerConfiguration(answerWith({{"OutputType", "SinglePageColorPDFPlus2TIFs"}}), 404);
+    wxTEST_DIALOG(frame->GetConfig(), ExpectMessageBox("Image(s) Deleted", "Error", wxOK | wxICON_ERROR));
+    scanner.setReply("GET", kConfigPath, {200, "application/json", "", 0, true});
+    wxTEST_DIALOG(frame->GetConfig(), ExpectMessageBoxCaption("Error", wxOK | wxICON_ERROR));
+    EXPECT_EQ(gridCells(), before);
+    EXPECT_EQ(g_scanneroutputformat, "Images");
+}
