@@ -53,10 +53,8 @@ ConfigurationRecord configurationMembers(const ConfigurationChoices& c) {
     }
     addWord(members, "ScanSide", word(kSides, c.side));
     addWord(members, "ColorMode", word(kColors, c.color));
-    // Without a selection the scanner keeps its own value: -1 is no setting.
-    if (c.blankPage == 0 || c.blankPage == 1) {
-        members["SkipBlankPages"] = c.blankPage;
-    }
+    // The index itself is the value, sent whatever it is.
+    members["SkipBlankPages"] = c.blankPage;
     addWord(members, "OutputType", word(kOutputs, c.outputFormat));
     addWord(members, "ColorAutoBrightnessMode", word(kAutoBright, c.autoBright));
     addWord(members, "BinarizationMode", word(kBinarization, c.binarization));

@@ -195,8 +195,8 @@ TEST(ConfigurationBody, MemberRules) {
              c.autoStart = 2; c.dpi = 2; c.side = 2; c.color = 4; c.blankPage = 2; c.outputFormat = 2;
              c.autoBright = 2; c.binarization = 2; c.smoothing = 3; c.boldness = 3; c.dropOut = 8; c.balance = 4;
          },
-         {{"ColorDropOutAggressiveness", -3}, {"MaxDocumentLength", 140}},
-         {"AutoStart", "DPI", "ScanSide", "ColorMode", "SkipBlankPages", "OutputType", "ColorAutoBrightnessMode",
+         {{"ColorDropOutAggressiveness", -3}, {"MaxDocumentLength", 140}, {"SkipBlankPages", 2}},
+         {"AutoStart", "DPI", "ScanSide", "ColorMode", "OutputType", "ColorAutoBrightnessMode",
           "BinarizationMode", "BinarizationContrast", "BackgroundSmoothingMode", "ForegroundBoldnessMode",
           "ColorDropOut", "ColorBalanceMode", "ColorBalanceRed", "BackgroundSmoothingAggressiveness"}},
     };
@@ -215,11 +215,13 @@ TEST(ConfigurationBody, MemberRules) {
         }
     }
 
-    // No choice has a selection: only the unconditional numbers remain.
+    // No choice has a selection: only the unconditional members remain, the
+    // blank-page index among them as it stands.
     ConfigurationChoices none;
     none.dropOutAgg = -3;
     none.maxDocLength = 25;
-    EXPECT_EQ(configurationBody(none), R"({"Configuration":{"ColorDropOutAggressiveness":-3,"MaxDocumentLength":25}})");
+    EXPECT_EQ(configurationBody(none),
+              R"({"Configuration":{"ColorDropOutAggressiveness":-3,"MaxDocumentLength":25,"SkipBlankPages":-1}})");
 }
 
 TEST(ConfigurationBody, ScanPageSettings) {
