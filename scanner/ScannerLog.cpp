@@ -1,7 +1,53 @@
-// Fetching the scanner's log.
-//
-// Not built yet: each operation does nothing or returns the neutral value,
-// and each handler lets its event go on as in a plain window.
+// Fetching the scanner's log: it is read without a session, so the open
+// session ends first; the text is added to the Log page and saved to a
+// time-stamped file in the log folder.
 #include "VELDOMain.h"
 
-void VELDOFrame::On_bpGetLog_Clicked(wxCommandEvent& event) { event.Skip(); }
+#include "scanner/Reports.h"
+#include "scanner/Request.h"
+#include "scanner/ScannerGlobals.h"
+#include "scanner/ScannerLogFile.h"
+#include "settings/LangText.h"
+#include "settings/SettingsGlobals.h"
+#include "settings/TextConv.h"
+#include "ui/MessageBox.h"
+
+#include <cstring>
+#include <ctime>
+
+void VELDOFrame::On_bpGetLog_Clicked(wxCommandEvent&) {
+    // Only a plain Yes ends the session; a box closed without an answer
+    // leaves it open.
+    if (ShowMessage(ss_ConfirmDisconnect, ss_info, wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION) != wxYES) {
+        return;
+    }
+    EndSession();
+
+    s_ipaddress = toLocale(SIPAdd->GetValue());
+    scanner::Request request;
+    request.url = scanner::scannerUrl(s_ipaddress, s_scannerlogurl);
+    request.followRedirects = true;
+    const scanner::Response response = scanner::perform(request);
+    if (response.transportFailed()) {
+        showTransportFailure(response, ss_error);
+        return;
+    }
+    if (response.status != 200) {
+        displayhttpcode(response.status);
+        return;
+    }
+
+    stcLog->AppendText(scannerlog::viewText(response.body));
+
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const std::string path = s_logpath + scannerlog::fileName(local);
+    int error = 0;
+    if (!scannerlog::writeFile(path, response.body, error)) {
+        // The name field shows only a log that was saved.
+        ShowMessage(fromLocale(std::strerror(error)), ss_error, wxOK | wxICON_ERROR);
+        return;
+    }
+    mtxtLogFile->SetValue(fromLocale(path));
+}
