@@ -89,6 +89,7 @@ wxString ss_scanner_wakeup;
 wxString ss_locked;
 wxString ss_unknown_error;
 wxString ss_invalid_answer;
+wxString ss_settings_not_saved;
 
 wxString sl_l_color;
 wxString sl_l_Gray;
@@ -250,6 +251,7 @@ constexpr LangRow kTextRows[] = {
     LANG_ROW(ss_locked, "Locked (423)", "已鎖定 (423)", "已锁定 (423)"),
     LANG_ROW(ss_unknown_error, "Unknown Error (520)", "未知錯誤 (520)", "未知错误 (520)"),
     LANG_ROW(ss_invalid_answer, "The scanner sent an answer that cannot be read", "掃描器的回應無法讀取", "扫描仪的回应无法读取"),
+    LANG_ROW(ss_settings_not_saved, "The settings could not be saved", "無法保存設定", "无法保存设定"),
 
     LANG_ROW(sl_l_color, "Color", "彩色", "彩色"),
     LANG_ROW(sl_l_Gray, "Gray", "灰階", "灰度"),
@@ -349,8 +351,8 @@ constexpr bool titlesLead() {
     return true;
 }
 
-static_assert(countPrefix("st_") == kTitleCount && countPrefix("ss_") == 78 &&
-                  countPrefix("sl_") == 26 && kTextRowCount == 110,
+static_assert(countPrefix("st_") == kTitleCount && countPrefix("ss_") == 79 &&
+                  countPrefix("sl_") == 26 && kTextRowCount == 111,
               "text table rows");
 static_assert(titlesLead(), "titles lead the text table");
 static_assert(kPictureRowCount == 35, "picture table rows");

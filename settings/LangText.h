@@ -99,6 +99,7 @@ extern wxString ss_scanner_wakeup;
 extern wxString ss_locked;
 extern wxString ss_unknown_error;
 extern wxString ss_invalid_answer;           // a scanner answer that is not the expected JSON
+extern wxString ss_settings_not_saved;       // the last-settings file could not be written
 
 // Choice items and file-name token names.
 extern wxString sl_l_color;

@@ -39,7 +39,7 @@ private:
 }  // namespace
 
 TEST(LanguageTables, RowsAreDistinctAndEveryLanguageIsFilledIn) {
-    ASSERT_EQ(langTextRows().size(), 110u);
+    ASSERT_EQ(langTextRows().size(), 111u);
     ASSERT_EQ(langPictureRows().size(), 35u);
 
     std::set<const wxString*> targets;
@@ -56,8 +56,8 @@ TEST(LanguageTables, RowsAreDistinctAndEveryLanguageIsFilledIn) {
         names.insert(row.name);
         EXPECT_EQ(std::string(row.name).rfind("si_", 0), 0u) << row.name;
     }
-    EXPECT_EQ(targets.size(), 145u);
-    EXPECT_EQ(names.size(), 145u);
+    EXPECT_EQ(targets.size(), 146u);
+    EXPECT_EQ(names.size(), 146u);
 
     // No Chinese column left in English by mistake (only a unit and a
     // method's proper name stay the same), and every HTTP status number
@@ -125,6 +125,9 @@ TEST(LanguageCopy, QuotedTextsSurviveAnyLocale) {
         {ss_invalid_answer, 0, "The scanner sent an answer that cannot be read"},
         {ss_invalid_answer, 1, u8"掃描器的回應無法讀取"},
         {ss_invalid_answer, 2, u8"扫描仪的回应无法读取"},
+        {ss_settings_not_saved, 0, "The settings could not be saved"},
+        {ss_settings_not_saved, 1, u8"無法保存設定"},
+        {ss_settings_not_saved, 2, u8"无法保存设定"},
     };
     for (const Case& c : cases) {
         CopyLanguage(c.language);

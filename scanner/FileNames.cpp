@@ -1,0 +1,177 @@
+#include "scanner/FileNames.h"
+
+#include <wx/defs.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <limits>
+#include <regex>
+#include <sys/stat.h>
+
+namespace {
+
+// Tokens whose item text differs between languages, by list position.
+std::string fixedToken(int position) {
+    switch (position) {
+        case 0: return "<FP>";
+        case 1: return "<HN>";
+        case 2: return "<UN>";
+        case 3: return "<SN>";
+        case 11: return "_";
+        default: return {};
+    }
+}
+
+std::string formatField(const std::tm& time, const char* format) {
+    char text[16] = {};
+    const std::size_t length = std::strftime(text, sizeof text, format, &time);
+    return std::string(text, length);
+}
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+std::string tokenForListPosition(int position, const std::string& itemText) {
+    std::string token = fixedToken(position);
+    if (token.empty()) {
+        token = "<" + itemText + ">";
+    }
+    return token;
+}
+
+bool tokenAlreadyChosen(const std::string& token, const std::vector<std::string>& tokens) {
+    return token != "_" && std::find(tokens.begin(), tokens.end(), token) != tokens.end();
+}
+
+std::string joinTokens(const std::vector<std::string>& tokens) {
+    std::string text;
+    for (const std::string& token : tokens) {
+        text += token;
+    }
+    return text;
+}
+
+std::int64_t readClockNanoseconds() {
+    using namespace std::chrono;
+    return duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+ClockFields clockFields(std::int64_t nanosecondsSinceEpoch) {
+    const std::time_t seconds = static_cast<std::time_t>(nanosecondsSinceEpoch / 1000000000);
+    std::tm local {};
+    localtime_r(&seconds, &local);
+
+    // Kept within 0..999 also for a reading before the epoch.
+    const int millis = static_cast<int>(((nanosecondsSinceEpoch / 1000000) % 1000 + 1000) % 1000);
+    char millisText[4] = {static_cast<char>('0' + millis / 100), static_cast<char>('0' + millis / 10 % 10),
+                          static_cast<char>('0' + millis % 10), '\0'};
+
+    ClockFields fields;
+    fields.year = formatField(local, "%Y");
+    fields.month = formatField(local, "%m");
+    fields.day = formatField(local, "%d");
+    fields.hour = formatField(local, "%H");
+    fields.minute = formatField(local, "%M");
+    fields.second = formatField(local, "%S");
+    fields.millis = millisText;
+    return fields;
+}
+
+std::string padSequenceNumber(int number, int width) {
+    std::string text = std::to_string(number);
+    if (width > 0 && text.size() < static_cast<std::size_t>(width)) {
+        text.insert(0, static_cast<std::size_t>(width) - text.size(), '0');
+    }
+    return text;
+}
+
+std::string expandFilePattern(const std::string& pattern, const FileNameValues& values) {
+    // The token texts hold no special characters, so each expression is a
+    // plain match of the text.
+    static const std::regex kPrefix("<FP>"), kSequence("<SN>"), kHost("<HN>"), kLogin("<UN>"), kYear("<YYYY>"),
+        kMonth("<MM>"), kDay("<DD>"), kHour("<hh>"), kMinute("<mm>"), kSecond("<ss>"), kMillis("<ms>");
+    const std::pair<const std::regex&, const std::string&> steps[] = {
+        {kPrefix, values.prefix},       {kSequence, values.sequence},   {kHost, values.hostName},
+        {kLogin, values.loginName},     {kYear, values.clock.year},     {kMonth, values.clock.month},
+        {kDay, values.clock.day},       {kHour, values.clock.hour},     {kMinute, values.clock.minute},
+        {kSecond, values.clock.second}, {kMillis, values.clock.millis},
+    };
+    std::string name = pattern;
+    for (const auto& step : steps) {
+        name = std::regex_replace(name, step.first, step.second);
+    }
+    return name;
+}
+
+SequenceText parseSequenceText(const std::string& text) {
+    SequenceText result;
+    if (text.empty()) {
+        result.numberRead = result.accepted = true;
+        result.number = 1;
+        result.digits = 6;
+        return result;
+    }
+
+    std::size_t i = 0;
+    while (i < text.size() && isBlank(text[i])) {
+        ++i;
+    }
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    if (i == text.size() || !isDigit(text[i])) {
+        return result;
+    }
+    // Gathered as a magnitude with room for the most negative value; stops
+    // as soon as it leaves the range, however many digits follow.
+    const std::int64_t limit = negative ? -static_cast<std::int64_t>(std::numeric_limits<int>::min())
+                                        : std::numeric_limits<int>::max();
+    std::int64_t magnitude = 0;
+    for (; i < text.size() && isDigit(text[i]); ++i) {
+        magnitude = magnitude * 10 + (text[i] - '0');
+        if (magnitude > limit) {
+            return result;
+        }
+    }
+
+    result.numberRead = true;
+    result.number = static_cast<int>(negative ? -magnitude : magnitude);
+    result.digits = text.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())
+                        ? std::numeric_limits<int>::max()
+                        : static_cast<int>(text.size());
+    result.accepted = text.size() >= 3;
+    return result;
+}
+
+bool sequenceKeyPassesThrough(int keyCode) {
+    if (keyCode >= '0' && keyCode <= '9') return true;
+    if (keyCode >= WXK_NUMPAD0 && keyCode <= WXK_NUMPAD9) return true;
+    switch (keyCode) {
+        case WXK_BACK:
+        case WXK_TAB:
+        case WXK_RETURN:
+        case WXK_DELETE:
+        case WXK_END:
+        case WXK_HOME:
+        case WXK_LEFT:
+        case WXK_RIGHT:
+        case WXK_NUMPAD_END:
+        case WXK_NUMPAD_BEGIN:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool pathExists(const std::string& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0;
+}

@@ -1,0 +1,76 @@
+// Window-free pieces of the output names: the token list, the expansion of
+// a file-name pattern, the sequence-number rules and the sequence field's
+// key filter. The frame's members read the controls and call these.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The token that the token list's item at `position` adds; `itemText` is
+// that item's text (the fixed items 4 to 10 name their token by it).
+std::string tokenForListPosition(int position, const std::string& itemText);
+
+// "_" may appear any number of times; every other token only once.
+bool tokenAlreadyChosen(const std::string& token, const std::vector<std::string>& tokens);
+
+// The pattern text: every token in order, without separator.
+std::string joinTokens(const std::vector<std::string>& tokens);
+
+// The date and time fields of one clock reading, each already formatted.
+struct ClockFields {
+    std::string year;    // "%Y"
+    std::string month;   // "%m"
+    std::string day;     // "%d"
+    std::string hour;    // "%H"
+    std::string minute;  // "%M"
+    std::string second;  // "%S"
+    std::string millis;  // three digits
+};
+
+// The system clock as nanoseconds since the epoch.
+std::int64_t readClockNanoseconds();
+
+// Splits one reading into local-time fields; the milliseconds come from the
+// same reading, so no second boundary can fall between the fields.
+ClockFields clockFields(std::int64_t nanosecondsSinceEpoch);
+
+// `number` in decimal, padded on the left with "0" to `width` characters;
+// a longer number is written whole.
+std::string padSequenceNumber(int number, int width);
+
+// What the tokens of a pattern stand for at one expansion.
+struct FileNameValues {
+    std::string prefix;
+    std::string sequence;  // already padded
+    std::string hostName;
+    std::string loginName;
+    ClockFields clock;
+};
+
+// Replaces each token in turn, "<FP>" first and "<ms>" last, by its value.
+// A value is a replacement text in the regular-expression sense ("$&" is
+// the token, "$$" one "$"), and a token that an earlier value brings in is
+// replaced by a later step.
+std::string expandFilePattern(const std::string& pattern, const FileNameValues& values);
+
+// The sequence field read as a start number.
+struct SequenceText {
+    bool numberRead = false;  // `number` and `digits` hold the field's values
+    bool accepted = false;    // usable: at least 3 bytes and a number in range
+    int number = 0;
+    int digits = 0;  // the whole text's length, leading zeros included
+};
+
+// Empty text: 1 with 6 digits. Otherwise a decimal number from the start
+// (leading blanks and a sign allowed, reading stops at the first non-digit);
+// a text under 3 bytes, without a number, or whose number does not fit a
+// signed 32-bit integer is refused.
+SequenceText parseSequenceText(const std::string& text);
+
+// The key codes the sequence field lets through: digits, editing and caret
+// keys. Every other character event is swallowed.
+bool sequenceKeyPassesThrough(int keyCode);
+
+// True when the system knows the path (a folder or any other file).
+bool pathExists(const std::string& path);
