@@ -147,9 +147,8 @@ private:
     // GTK selects the token list's first row by itself when the list takes
     // the focus with no current row; that selection is not the operator's
     // choice. The flag is set from the list's focus event until the event
-    // loop next runs; the watch is bound once the form's controls exist.
+    // loop next runs.
+    void watchFormatListFocus();
     void onFormatListFocus(wxFocusEvent& event);
-    bool watchFormatListFocus();
     bool m_formatListTakingFocus = false;
-    bool m_formatListWatched = watchFormatListFocus();
 };

@@ -9,14 +9,16 @@
 #include "settings/TextConv.h"
 #include "ui/MessageBox.h"
 
-bool VELDOFrame::watchFormatListFocus() {
+void VELDOFrame::watchFormatListFocus() {
     LBFormat->Bind(wxEVT_SET_FOCUS, &VELDOFrame::onFormatListFocus, this);
-    return true;
 }
 
 void VELDOFrame::onFormatListFocus(wxFocusEvent& event) {
     m_formatListTakingFocus = true;
     CallAfter([this] { m_formatListTakingFocus = false; });
+    // A row still selected (the "_" the language switch selects) would take
+    // no click: the toolkit reports only changes of the selection.
+    LBFormat->SetSelection(wxNOT_FOUND);
     event.Skip();
 }
 

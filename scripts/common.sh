@@ -12,7 +12,7 @@ BUILD_PACKAGES="build-essential cmake pkg-config libwxgtk3.2-dev libcurl4-openss
   nlohmann-json3-dev libpodofo-dev fonts-wqy-microhei"
 # What the tests need beside them: GoogleTest, the HTTP server of the
 # scanner simulator, and a virtual display for the windows.
-TEST_PACKAGES="libgtest-dev googletest libcpp-httplib-dev xvfb xauth"
+TEST_PACKAGES="libgtest-dev googletest libcpp-httplib-dev xvfb"
 
 install_packages() {
   as_root apt-get update -qq

@@ -130,15 +130,17 @@ TEST_F(OutputOptionTest, ShowingThePageOrFocusingTheListChoosesNothing) {
 
 TEST_F(OutputOptionTest, RealClicksOnTheList) {
     showOutputPage();
-    // The same item twice, the first row included, is two choices.
+    // "_" counts at the first click, although the list starts with it
+    // selected; the same item twice, the first row included, is two choices.
+    click(11);
     click(4);
     click(11);
     click(11);
     click(0);
-    EXPECT_EQ(pattern(), "<YYYY>__<FP>");
+    EXPECT_EQ(pattern(), "_<YYYY>__<FP>");
     click(1);
     wxTEST_DIALOG(click(1), ExpectMessageBox("Cannot Select the item that already selected", "Error", kErrorBox));
-    EXPECT_EQ(pattern(), "<YYYY>__<FP><HN>");
+    EXPECT_EQ(pattern(), "_<YYYY>__<FP><HN>");
 
     // A click on another row of a list that takes the focus with no current
     // row adds only that row's token.
