@@ -4,6 +4,7 @@
 #pragma once
 
 #include "scanner/Records.h"
+#include "scanner/Request.h"
 #include "ui/forms/GUIFrame.h"
 
 #include <wx/bitmap.h>
@@ -121,6 +122,10 @@ protected:
     void OnTimerStart(wxTimerEvent& event) override;
 
 private:
+    // True for an answer with status 200. Otherwise reports it: the
+    // library's text under `transportCaption` for a transport failure, the
+    // status's own text for any other status.
+    bool answered200(const scanner::Response& response, const wxString& transportCaption);
     // The profiles load at start: the current profile into the profile
     // globals, the file rebuilt when it is missing or unreadable.
     void loadProfiles();

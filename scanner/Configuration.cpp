@@ -75,12 +75,7 @@ void VELDOFrame::GetConfig() {
     request.url = scanner::sessionUrl(s_ipaddress, s_configurationurl, mtxtSSessionId->GetValue());
     request.followRedirects = true;
     const scanner::Response response = scanner::perform(request);
-    if (response.transportFailed()) {
-        showTransportFailure(response, ss_error);
-        return;
-    }
-    if (response.status != 200) {
-        displayhttpcode(response.status);
+    if (!answered200(response, ss_error)) {
         return;
     }
     // Checked whole before any cell or the recorded output type changes.

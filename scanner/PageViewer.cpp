@@ -55,12 +55,7 @@ void VELDOFrame::Getoneimageview(int&, std::string& imageUrl) {
     request.sink = scanner::Sink::Memory;
     request.memory = &bytes;
     const scanner::Response response = scanner::perform(request);
-    if (response.transportFailed()) {
-        showTransportFailure(response, ss_error);
-        return;
-    }
-    if (response.status != 200) {
-        displayhttpcode(response.status);
+    if (!answered200(response, ss_error)) {
         return;
     }
 

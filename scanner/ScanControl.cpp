@@ -28,12 +28,7 @@ std::optional<SessionStatusRecord> VELDOFrame::readScanStatus() {
     request.url = scanner::sessionUrl(s_ipaddress, s_sessionidurl, mtxtSSessionId->GetValue());
     request.followRedirects = true;
     const scanner::Response response = scanner::perform(request);
-    if (response.transportFailed()) {
-        showTransportFailure(response, ss_error);
-        return std::nullopt;
-    }
-    if (response.status != 200) {
-        displayhttpcode(response.status);
+    if (!answered200(response, ss_error)) {
         return std::nullopt;
     }
     auto record = parseSessionStatus(response.body);

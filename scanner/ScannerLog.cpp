@@ -28,12 +28,7 @@ void VELDOFrame::On_bpGetLog_Clicked(wxCommandEvent&) {
     request.url = scanner::scannerUrl(s_ipaddress, s_scannerlogurl);
     request.followRedirects = true;
     const scanner::Response response = scanner::perform(request);
-    if (response.transportFailed()) {
-        showTransportFailure(response, ss_error);
-        return;
-    }
-    if (response.status != 200) {
-        displayhttpcode(response.status);
+    if (!answered200(response, ss_error)) {
         return;
     }
 

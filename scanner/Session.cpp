@@ -109,13 +109,8 @@ void VELDOFrame::GetSession() {
     request.url = scanner::sessionUrl(s_ipaddress, s_sessionidurl, mtxtSSessionId->GetValue());
     request.followRedirects = true;
     const scanner::Response response = scanner::perform(request);
-    if (response.transportFailed()) {
-        // This box keeps the English caption in every language.
-        showTransportFailure(response, "Error");
-        return;
-    }
-    if (response.status != 200) {
-        displayhttpcode(response.status);
+    // The transport-failure box keeps the English caption in every language.
+    if (!answered200(response, "Error")) {
         return;
     }
     const auto state = parseSessionState(response.body);
