@@ -11,6 +11,7 @@
 #include "support/ScannerSimulator.h"
 #include "support/TestFrame.h"
 #include "ui/AboutAndAddress.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -20,20 +21,14 @@
 
 namespace {
 
+using testsupport::samePixels;
+using testsupport::samePicture;
+
 const char* const kPicturePath = "/api/config/Image";
 
 wxImage decoded(const std::string& bytes) {
     wxMemoryInputStream stream(bytes.data(), bytes.size());
     return wxImage(stream, wxBITMAP_TYPE_ANY);
-}
-
-bool samePixels(const wxImage& a, const wxImage& b) {
-    return a.IsOk() && b.IsOk() && a.GetSize() == b.GetSize() &&
-           std::equal(a.GetData(), a.GetData() + a.GetWidth() * a.GetHeight() * 3, b.GetData());
-}
-
-bool samePicture(const wxBitmap& shown, const wxString& path) {
-    return samePixels(shown.ConvertToImage(), wxImage(path, wxBITMAP_TYPE_PNG));
 }
 
 class AboutTest : public GuiTest {

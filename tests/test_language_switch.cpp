@@ -9,6 +9,7 @@
 #include "support/ScannerSimulator.h"
 #include "support/TestFrame.h"
 #include "support/TestRoot.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 #include <wx/image.h>
@@ -21,6 +22,8 @@
 #include <vector>
 
 namespace {
+
+using testsupport::samePicture;
 
 // A language's fixed text, straight from the tables (not from the current
 // texts, which are what the switch is supposed to have filled).
@@ -40,13 +43,6 @@ std::string languagePicture(int language, const std::string& base, const std::st
     static const char* const folder[] = {"EN", "TC", "SC"};
     static const char* const suffix[] = {"", "_TC", "_SC"};
     return std::string(folder[language]) + "/" + base + variant + suffix[language] + ".png";
-}
-
-bool samePicture(const wxBitmap& shown, const wxString& path) {
-    const wxImage a = shown.ConvertToImage();
-    const wxImage b(path, wxBITMAP_TYPE_PNG);
-    return a.IsOk() && b.IsOk() && a.GetSize() == b.GetSize() &&
-           std::equal(a.GetData(), a.GetData() + a.GetWidth() * a.GetHeight() * 3, b.GetData());
 }
 
 std::vector<wxString> itemsOf(const wxItemContainerImmutable* list) {

@@ -3,6 +3,7 @@
 #include "settings/JsonFile.h"
 #include "settings/LastSetting.h"
 #include "support/TestRoot.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -13,16 +14,10 @@
 
 namespace {
 
+using testsupport::readFile;
+using testsupport::writeFile;
+
 using json = nlohmann::json;
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void writeFile(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 std::string settingsPath() {
     return testsupport::freshInstallRoot() + "app/JSON/lastsetting.json";

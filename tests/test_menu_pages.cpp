@@ -6,6 +6,7 @@
 #include "support/DialogTesting.h"
 #include "support/GuiTest.h"
 #include "support/TestFrame.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +15,7 @@
 
 namespace {
 
-bool samePicture(const wxBitmap& shown, const wxString& path) {
-    const wxImage a = shown.ConvertToImage();
-    const wxImage b(path, wxBITMAP_TYPE_PNG);
-    return a.IsOk() && b.IsOk() && a.GetSize() == b.GetSize() &&
-           std::equal(a.GetData(), a.GetData() + a.GetWidth() * a.GetHeight() * 3, b.GetData());
-}
+using testsupport::samePicture;
 
 // Counts the Profile page's rule runs instead of running them.
 class CountingFrame : public TestFrame {

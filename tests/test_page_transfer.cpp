@@ -13,6 +13,7 @@
 #include "support/TestFrame.h"
 #include "support/TestRoot.h"
 #include "ui/forms/DiagFileName.h"
+#include "support/TestFiles.h"
 
 #include <podofo/podofo.h>
 
@@ -28,19 +29,13 @@
 
 namespace {
 
+using testsupport::readFile;
+using testsupport::writeFile;
+
 namespace fs = std::filesystem;
 
 const wxString kExists = " Exists, Yes, Overwrite the file, No, Rename the file";
 constexpr long kQuestion = wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION;
-
-void writeFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // File names in a folder (not recursive).
 std::set<std::string> namesIn(const std::string& folder) {

@@ -9,6 +9,7 @@
 #include "support/TestFrame.h"
 #include "support/TestRoot.h"
 #include "ui/forms/DiagFileName.h"
+#include "support/TestFiles.h"
 
 #include <podofo/podofo.h>
 
@@ -21,19 +22,13 @@
 
 namespace {
 
+using testsupport::readFile;
+using testsupport::writeFile;
+
 namespace fs = std::filesystem;
 
 const wxString kExists = " Exists, Yes, Overwrite the file, No, Rename the file";
 constexpr long kQuestion = wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION;
-
-void writeFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 std::size_t entries(const std::string& folder) {
     return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));

@@ -8,6 +8,7 @@
 #include "support/ScannerPresets.h"
 #include "support/ScannerSimulator.h"
 #include "support/TestFrame.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,8 @@
 
 namespace {
 
+using testsupport::readFile;
+
 const long kQuestion = wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION;
 const char* const kConfirm = "The current Session will End, Continue?";
 
@@ -30,11 +33,6 @@ const char* const kConfirm = "The current Session will End, Continue?";
                   __VA_ARGS__)
 #define FETCH_LOG() \
     wxTEST_DIALOG(frame->On_bpGetLog_Clicked(click), ExpectMessageBox(kConfirm, "info", kQuestion, wxID_YES))
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 class LogTest : public GuiTest {
 protected:

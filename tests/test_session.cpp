@@ -8,17 +8,13 @@
 #include "support/ScannerPresets.h"
 #include "support/ScannerSimulator.h"
 #include "support/TestFrame.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-bool samePicture(const wxBitmap& shown, const wxString& path) {
-    const wxImage a = shown.ConvertToImage();
-    const wxImage b(path, wxBITMAP_TYPE_PNG);
-    return a.IsOk() && b.IsOk() && a.GetSize() == b.GetSize() &&
-           std::equal(a.GetData(), a.GetData() + a.GetWidth() * a.GetHeight() * 3, b.GetData());
-}
+using testsupport::samePicture;
 
 class SessionTest : public GuiTest {
 protected:

@@ -5,6 +5,7 @@
 #include "settings/SettingsGlobals.h"
 #include "support/GuiTest.h"
 #include "support/TestFrame.h"
+#include "support/TestFiles.h"
 #include "support/TestRoot.h"
 
 #include <gtest/gtest.h>
@@ -18,17 +19,13 @@
 namespace {
 
 using json = nlohmann::json;
+using testsupport::readFile;
 
 class StartupSettingsTest : public GuiTest {
 protected:
     std::string settingsPath() const { return testsupport::installRoot() + "app/JSON/lastsetting.json"; }
 
     void writeSettings(const std::string& text) const { std::ofstream(settingsPath(), std::ios::binary) << text; }
-
-    std::string readFile(const std::string& path) const {
-        std::ifstream in(path, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
 
     json savedSettings() const { return json::parse(readFile(settingsPath())); }
 };
