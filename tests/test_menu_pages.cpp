@@ -146,3 +146,37 @@ TEST_F(MenuTest, EveryVisitToTheProfilePageReappliesItsRules) {
     click(frame->bpMyProfile);
     EXPECT_EQ(frame->ruleRuns, 2);
 }
+
+namespace {
+
+void collectLabels(wxWindow* window, std::vector<wxStaticText*>& labels) {
+    for (wxWindow* child : window->GetChildren()) {
+        if (auto* label = wxDynamicCast(child, wxStaticText)) {
+            if (label->IsShown()) labels.push_back(label);
+        }
+        collectLabels(child, labels);
+    }
+}
+
+}  // namespace
+
+// Labels relabelled while their page was hidden are measured again when the
+// page is shown, so no text is cut off.
+TEST_F(MenuTest, EveryLabelOfAShownPageHasRoomForItsText) {
+    for (int language : {0, 1, 2}) {
+        frame->ChLang->SetSelection(language);
+        wxCommandEvent choice(wxEVT_CHOICE);
+        frame->On_ChLang_Change(choice);
+        for (std::size_t page = 0; page < frame->NBMain->GetPageCount(); ++page) {
+            frame->NBMain->SetSelection(page);
+            pumpEvents(100);
+            std::vector<wxStaticText*> labels;
+            collectLabels(frame->NBMain->GetPage(page), labels);
+            for (wxStaticText* label : labels) {
+                const int needed = label->GetTextExtent(label->GetLabel().Strip(wxString::both)).x;
+                EXPECT_GE(label->GetSize().x, needed)
+                    << "language " << language << ", page " << page << ": " << label->GetLabel().utf8_str();
+            }
+        }
+    }
+}

@@ -2,6 +2,8 @@
 // pages, and the button of the page on show wears its highlighted picture.
 #include "VELDOMain.h"
 
+#include "ui/Controls.h"
+
 #include <iterator>
 
 namespace {
@@ -71,6 +73,7 @@ void VELDOFrame::OnNBPageChanged(wxBookCtrlEvent& event) {
     if (page < 0 || page >= static_cast<int>(std::size(highlights))) {
         return;
     }
+    relayout(NBMain->GetPage(page));
     showNormalPicture(highlights[page].button, *highlights[page].highlighted);
     if (page == kProfilePage) {
         // Brings the page's dependent controls back in line with its choices.
