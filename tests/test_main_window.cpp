@@ -86,25 +86,25 @@ std::string join(const wxArrayString& items) {
 // What a window shows at start, in one line, by kind: a label's text, a
 // field's value, a choice's selection and items, a slider's value and range.
 std::string describe(wxWindow* w) {
-    if (auto* c = wxDynamicCast(w, wxChoice))
+    if (auto* c = dynamic_cast<wxChoice*>(w))
         return "choice " + std::to_string(c->GetSelection()) + ": " + join(c->GetStrings());
-    if (auto* l = wxDynamicCast(w, wxListBox))
+    if (auto* l = dynamic_cast<wxListBox*>(w))
         return "list " + std::to_string(l->GetSelection()) + ": " + join(l->GetStrings());
-    if (auto* s = wxDynamicCast(w, wxSlider))
+    if (auto* s = dynamic_cast<wxSlider*>(w))
         return "slider " + std::to_string(s->GetValue()) + " in " + std::to_string(s->GetMin()) + ".." +
                std::to_string(s->GetMax());
-    if (auto* s = wxDynamicCast(w, wxSpinCtrlDouble))
+    if (auto* s = dynamic_cast<wxSpinCtrlDouble*>(w))
         return "spin " + std::to_string(int(s->GetValue())) + " in " + std::to_string(int(s->GetMin())) + ".." +
                std::to_string(int(s->GetMax())) + " step " + std::to_string(int(s->GetIncrement())) + " digits " +
                std::to_string(s->GetDigits());
-    if (auto* c = wxDynamicCast(w, wxCheckBox)) return std::string("check ") + (c->GetValue() ? "on" : "off");
-    if (auto* s = wxDynamicCast(w, wxStyledTextCtrl))
+    if (auto* c = dynamic_cast<wxCheckBox*>(w)) return std::string("check ") + (c->GetValue() ? "on" : "off");
+    if (auto* s = dynamic_cast<wxStyledTextCtrl*>(w))
         return "log \"" + utf8(s->GetText()) + "\"" + (s->GetReadOnly() ? " read-only" : "");
-    if (auto* t = wxDynamicCast(w, wxTextCtrl)) return "text \"" + utf8(t->GetValue()) + "\"";
-    if (auto* p = wxDynamicCast(w, wxDirPickerCtrl)) return "folder \"" + utf8(p->GetPath()) + "\"";
-    if (auto* b = wxDynamicCast(w, wxBitmapButton))
+    if (auto* t = dynamic_cast<wxTextCtrl*>(w)) return "text \"" + utf8(t->GetValue()) + "\"";
+    if (auto* p = dynamic_cast<wxDirPickerCtrl*>(w)) return "folder \"" + utf8(p->GetPath()) + "\"";
+    if (auto* b = dynamic_cast<wxBitmapButton*>(w))
         return std::string("picture button") + (b->GetBitmap().IsOk() ? "" : " without picture");
-    if (auto* l = wxDynamicCast(w, wxStaticText)) return "label \"" + utf8(l->GetLabel()) + "\"";
+    if (auto* l = dynamic_cast<wxStaticText*>(w)) return "label \"" + utf8(l->GetLabel()) + "\"";
     return std::string("other ") + utf8(w->GetClassInfo()->GetClassName());
 }
 
@@ -327,7 +327,7 @@ TEST_F(MainWindowTest, GridBagCellsOfTheMovedAndSpanningControls) {
     };
     for (const Cell& cell : cells) {
         SCOPED_TRACE(cell.name);
-        auto* sizer = wxDynamicCast(cell.window->GetContainingSizer(), wxGridBagSizer);
+        auto* sizer = dynamic_cast<wxGridBagSizer*>(cell.window->GetContainingSizer());
         ASSERT_NE(sizer, nullptr);
         wxGBSizerItem* item = sizer->FindItem(cell.window);
         ASSERT_NE(item, nullptr);

@@ -151,7 +151,7 @@ namespace {
 
 void collectLabels(wxWindow* window, std::vector<wxStaticText*>& labels) {
     for (wxWindow* child : window->GetChildren()) {
-        if (auto* label = wxDynamicCast(child, wxStaticText)) {
+        if (auto* label = dynamic_cast<wxStaticText*>(child)) {
             if (label->IsShown()) labels.push_back(label);
         }
         collectLabels(child, labels);
