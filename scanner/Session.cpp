@@ -50,7 +50,10 @@ void VELDOFrame::On_StartSession_Click(wxCommandEvent&) {
     if (b_connected) {
         return;
     }
-    const std::string body = nlohmann::json{{"OCPUserName", c_logonname}}.dump();
+    // A login name that is not UTF-8 cannot go into JSON as it is: its bad
+    // bytes become U+FFFD rather than ending the program.
+    const std::string body = nlohmann::json{{"OCPUserName", c_logonname}}.dump(
+        -1, ' ', false, nlohmann::json::error_handler_t::replace);
 
     if (!takeScannerAddress(SIPAdd, CIpAdd, ss_exclamation, wxICON_EXCLAMATION)) {
         return;

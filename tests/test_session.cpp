@@ -77,6 +77,13 @@ TEST_F(SessionTest, OpeningSendsTheLoginNameAndPutsTheWindowOnline) {
     EXPECT_TRUE(scanner.requests().empty());
 }
 
+TEST_F(SessionTest, ALoginNameThatIsNotUtf8StillOpensTheSession) {
+    char latin1Name[] = "op\xe9rateur";
+    c_logonname = latin1Name;
+    openSession();
+    EXPECT_EQ(scanner.requests("POST", "/api/session").at(0).body, "{\"OCPUserName\":\"op\xef\xbf\xbdrateur\"}");
+}
+
 TEST_F(SessionTest, OpeningFailures) {
     // An empty address empties the other field too before the warning.
     frame->CIpAdd->SetValue("stale");
