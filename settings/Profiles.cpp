@@ -103,7 +103,8 @@ void VELDOFrame::On_pdProfile_Change(wxCommandEvent&) {
     setProfileGlobals(record);
     showProfile(record);
 
-    if (pdOutputFormat->GetSelection() == 1) {
+    const bool pdfOutput = pdOutputFormat->GetSelection() == 1;
+    if (pdfOutput) {
         // The single-page colour PDF output takes none of the advanced
         // modes, whatever the profile stores; the globals keep the stored
         // modes for the refusal rules to fall back on. The rules below hide
@@ -111,14 +112,9 @@ void VELDOFrame::On_pdProfile_Change(wxCommandEvent&) {
         selectChoice(pdBS, 0);
         selectChoice(pdFB, 0);
         selectChoice(pdBalMode, 0);
-        selectChoice(pdColor, 3);
-        pdColor->Enable(false);
-        selectChoice(pdBlankPage, 0);
-        pdBlankPage->Enable(false);
-    } else {
-        pdColor->Enable(true);
-        pdBlankPage->Enable(true);
     }
+    // The output-format rule among them fixes the colour and blank-page
+    // choices for PDF output.
     HideShowControl();
 }
 

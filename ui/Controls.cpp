@@ -25,3 +25,13 @@ void relayout(wxWindow* root) {
         }
     }
 }
+
+void lockChoicesForPdf(wxChoice* colorMode, wxChoice* blankPage, bool pdfOutput) {
+    constexpr int kColorBw = 3;
+    if (pdfOutput) {
+        selectChoice(colorMode, kColorBw);
+        selectChoice(blankPage, 0);
+    }
+    colorMode->Enable(!pdfOutput);
+    blankPage->Enable(!pdfOutput);
+}

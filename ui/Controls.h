@@ -13,3 +13,7 @@ void selectChoice(wxChoice* choice, int index);
 // new texts while their page was hidden keep a width measured before the
 // page was first shown, and a stale width clips the text.
 void relayout(wxWindow* root);
+
+// The single-page colour PDF output scans in "Color_BW" and skips no blank
+// page: with it both choices are fixed and disabled; otherwise usable.
+void lockChoicesForPdf(wxChoice* colorMode, wxChoice* blankPage, bool pdfOutput);

@@ -13,7 +13,6 @@
 namespace {
 
 constexpr int kPdfOutput = 1;
-constexpr int kColorBw = 3;
 constexpr int kAdvancedMode = 2;
 constexpr int kManualBalance = 3;
 constexpr int kPredominantDropOut = 6;
@@ -49,18 +48,14 @@ void advancedModeRule(wxChoice* mode, wxWindow* label, wxWindow* slider, bool pd
 }  // namespace
 
 void VELDOFrame::OFCheck(bool) {
-    if (pdOutputFormat->GetSelection() == kPdfOutput) {
-        selectChoice(pdBlankPage, 0);
-        pdBlankPage->Enable(false);
-        selectChoice(pdColor, kColorBw);
-        pdColor->Enable(false);
-        // Delete One Image follows only when the scanner's type matches.
+    const bool pdfOutput = pdOutputFormat->GetSelection() == kPdfOutput;
+    lockChoicesForPdf(pdColor, pdBlankPage, pdfOutput);
+    // Delete One Image follows only when the scanner's type matches.
+    if (pdfOutput) {
         if (b_connected && g_scanneroutputformat == "PDF") {
             bpDelete1Image->Enable(false);
         }
     } else {
-        pdBlankPage->Enable(true);
-        pdColor->Enable(true);
         if (b_connected && g_scanneroutputformat == "Images") {
             bpDelete1Image->Enable(true);
         }
@@ -116,7 +111,8 @@ void VELDOFrame::On_pdOutputFormat_Change(wxCommandEvent&) {
         }
     }
 
-    if (pdOutputFormat->GetSelection() == kPdfOutput) {
+    const bool pdfOutput = pdOutputFormat->GetSelection() == kPdfOutput;
+    if (pdfOutput) {
         if (pdBS->GetSelection() == kAdvancedMode) {
             selectChoice(pdBS, 0);
             showAll({lblBSAgg, slBSAgg}, false);
@@ -130,14 +126,8 @@ void VELDOFrame::On_pdOutputFormat_Change(wxCommandEvent&) {
             showAll({lblBalRed, slBalRed, lblBalBlue, slBalBlue, lblBalGreen, slBalGreen, lblBalAgg, slBalAgg},
                     false);
         }
-        selectChoice(pdColor, kColorBw);
-        pdColor->Enable(false);
-        selectChoice(pdBlankPage, 0);
-        pdBlankPage->Enable(false);
-    } else {
-        pdColor->Enable(true);
-        pdBlankPage->Enable(true);
     }
+    // Fixes the colour and blank-page choices for the new output as well.
     OFCheck(false);
 }
 
