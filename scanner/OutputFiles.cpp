@@ -1,5 +1,7 @@
 #include "scanner/OutputFiles.h"
 
+#include "scanner/FileNames.h"
+
 #include <podofo/podofo.h>
 
 #include <algorithm>
@@ -76,11 +78,6 @@ std::string sequenceText(long long number, int digits) {
     return text;
 }
 
-bool fileExists(const std::string& path) {
-    struct stat status;
-    return ::stat(path.c_str(), &status) == 0;
-}
-
 int makePrivateFile(const std::string& folder, const std::string& prefix, const std::string& suffix,
                     std::string& path) {
     std::string pattern = folder + prefix + "XXXXXX" + suffix;
@@ -154,7 +151,7 @@ std::string mergePdfFiles(const std::vector<std::string>& pages, const std::stri
         merged.SetPageMode(PoDoFo::ePdfPageModeUseBookmarks);
         merged.SetHideToolbar();
         merged.SetPageLayout(PoDoFo::ePdfPageLayoutTwoColumnLeft);
-        wroteNewFile = !fileExists(target);
+        wroteNewFile = !pathExists(target);
         merged.Write(target.c_str());
         return std::string();
     } catch (const PoDoFo::PdfError& e) {

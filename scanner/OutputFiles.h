@@ -22,8 +22,6 @@ std::string targetPath(const std::string& folder, const std::string& name, const
 // characters; a longer number is written whole.
 std::string sequenceText(long long number, int digits);
 
-bool fileExists(const std::string& path);
-
 // Makes a new file only this user may read, `folder` + `prefix` + six
 // random characters + `suffix`, and returns its open descriptor (-1 with
 // errno set on failure). `path` receives the name.

@@ -1,10 +1,27 @@
 #include "scanner/PageImage.h"
 
 #include <wx/image.h>
+#include <wx/log.h>
+#include <wx/mstream.h>
 
 #include <algorithm>
 
 namespace pageimage {
+
+bool decode(const char* data, std::size_t size, wxBitmapType type, wxImage& image) {
+    image = wxImage();
+    if (data == nullptr || size == 0) {
+        return false;
+    }
+    wxLogNull quiet;
+    wxMemoryInputStream stream(data, size);
+    wxImage decoded;
+    if (!decoded.LoadFile(stream, type) || !decoded.IsOk() || decoded.GetWidth() <= 0 || decoded.GetHeight() <= 0) {
+        return false;
+    }
+    image = decoded;
+    return true;
+}
 
 std::string contentSubtype(const std::string& contentType) {
     const std::size_t slash = contentType.find('/');

@@ -5,9 +5,18 @@
 #include <wx/bitmap.h>
 #include <wx/gdicmn.h>
 
+#include <cstddef>
 #include <string>
 
+class wxImage;
+
 namespace pageimage {
+
+// Decodes `size` bytes with the decoder `type` (wxBITMAP_TYPE_ANY: by their
+// content). False, with `image` left empty, for bytes that are not a picture
+// with a size: the bytes come from the scanner, and no decoder complaint may
+// reach the log, which would pop up a log window besides the caller's box.
+bool decode(const char* data, std::size_t size, wxBitmapType type, wxImage& image);
 
 // The text after the first "/" of a content type, or the whole text when
 // it holds none; parameters stay part of it.

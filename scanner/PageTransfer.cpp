@@ -1,6 +1,7 @@
 // Fetching the scanned pages into the output folder.
 #include "VELDOMain.h"
 
+#include "scanner/FileNames.h"
 #include "scanner/OutputFiles.h"
 #include "scanner/Reports.h"
 #include "scanner/Request.h"
@@ -14,13 +15,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cstring>
 
 namespace {
-
-void showSystemError(int error) {
-    ShowMessage(fromLocale(std::strerror(error)), ss_error, wxOK | wxICON_ERROR);
-}
 
 // Keeps a received PDF page for the merge after the last page.
 void stageForMerge(const std::string& pagePath) {
@@ -40,7 +36,7 @@ void stageForMerge(const std::string& pagePath) {
 
 bool VELDOFrame::settleExistingTarget(std::string& path, std::string name, const std::string& extension,
                                       bool showFullPath) {
-    while (output::fileExists(path)) {
+    while (pathExists(path)) {
         const std::string shown = showFullPath ? path : name + "." + extension;
         if (ShowMessage(fromLocale(shown) + ss_file_exists, ss_info, wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION) ==
             wxYES) {
@@ -98,7 +94,7 @@ void VELDOFrame::Getoneimage(int&, std::string& imageUrl) {
     if (!settleExistingTarget(target, s_gfilename, extension, false)) {
         return;
     }
-    if (output::fileExists(target) && std::remove(target.c_str()) != 0) {
+    if (pathExists(target) && std::remove(target.c_str()) != 0) {
         showSystemError(errno);
         return;
     }

@@ -12,8 +12,6 @@
 #include "ui/forms/ImgFrame.h"
 
 #include <wx/image.h>
-#include <wx/log.h>
-#include <wx/mstream.h>
 #include <wx/weakref.h>
 
 namespace {
@@ -66,15 +64,7 @@ void VELDOFrame::Getoneimageview(int&, std::string& imageUrl) {
     }
 
     wxImage picture;
-    bool decoded = false;
-    if (bytes.size > 0) {
-        // The decoders' own complaints would pop up later in a log window;
-        // the box below says it once.
-        wxLogNull quiet;
-        wxMemoryInputStream stream(bytes.data, bytes.size);
-        decoded = picture.LoadFile(stream, pageimage::decoderFor(subtype));
-    }
-    if (!decoded || !picture.IsOk()) {
+    if (!pageimage::decode(bytes.data, bytes.size, pageimage::decoderFor(subtype), picture)) {
         ShowMessage(ss_failed_load_image, ss_error, wxOK | wxICON_ERROR);
         return;
     }

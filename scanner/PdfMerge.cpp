@@ -1,6 +1,7 @@
 // Joining the staged PDF pages into one file.
 #include "VELDOMain.h"
 
+#include "scanner/FileNames.h"
 #include "scanner/OutputFiles.h"
 #include "scanner/ScannerGlobals.h"
 #include "settings/LangText.h"
@@ -18,7 +19,7 @@ void VELDOFrame::mergepdf() {
     if (!settleExistingTarget(s_mergepdffilename, std::string(), "pdf", true)) {
         return;
     }
-    if (output::fileExists(s_mergepdffilename)) {
+    if (pathExists(s_mergepdffilename)) {
         std::remove(s_mergepdffilename.c_str());
     }
     const int staged = std::min(i_pdfindex, kMaxStagedPdfPages);

@@ -6,12 +6,18 @@
 
 #include <wx/log.h>
 
+#include <cstring>
+
 void showTransportFailure(const scanner::Response& response, const wxString& caption) {
     ShowMessage(fromLocale(response.errorText()), caption, wxOK | wxICON_ERROR);
 }
 
 void logTransportFailure(const scanner::Response& response) {
     wxLogMessage("%s", fromLocale(response.errorText()));
+}
+
+void showSystemError(int error) {
+    ShowMessage(fromLocale(std::strerror(error)), ss_error, wxOK | wxICON_ERROR);
 }
 
 void showInvalidAnswer() {

@@ -10,5 +10,7 @@ void showTransportFailure(const scanner::Response& response, const wxString& cap
 // The same text handed to the wxWidgets log, for the requests that show no
 // box of their own.
 void logTransportFailure(const scanner::Response& response);
+// The system's text for a failed file operation (an errno value).
+void showSystemError(int error);
 // A 200 answer that is not the JSON the operation reads.
 void showInvalidAnswer();

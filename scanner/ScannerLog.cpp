@@ -12,7 +12,6 @@
 #include "settings/TextConv.h"
 #include "ui/MessageBox.h"
 
-#include <cstring>
 #include <ctime>
 
 void VELDOFrame::On_bpGetLog_Clicked(wxCommandEvent&) {
@@ -41,7 +40,7 @@ void VELDOFrame::On_bpGetLog_Clicked(wxCommandEvent&) {
     int error = 0;
     if (!scannerlog::writeFile(path, response.body, error)) {
         // The name field shows only a log that was saved.
-        ShowMessage(fromLocale(std::strerror(error)), ss_error, wxOK | wxICON_ERROR);
+        showSystemError(error);
         return;
     }
     mtxtLogFile->SetValue(fromLocale(path));

@@ -10,6 +10,7 @@
 #include "support/ScannerPresets.h"
 #include "support/ScannerSimulator.h"
 #include "support/TestFrame.h"
+#include "scanner/PageImage.h"
 #include "ui/AboutAndAddress.h"
 #include "support/TestFiles.h"
 
@@ -176,17 +177,17 @@ TEST(DecodePicture, AcceptsPicturesAndRefusesEverythingElse) {
     wxInitAllImageHandlers();
     const std::string jpeg = samplepages::jpeg(32, 16, 100, 1);
     wxImage image;
-    ASSERT_TRUE(decodePicture(jpeg.data(), jpeg.size(), image));
+    ASSERT_TRUE(pageimage::decode(jpeg.data(), jpeg.size(), wxBITMAP_TYPE_ANY, image));
     EXPECT_EQ(image.GetSize(), wxSize(32, 16));
 
     const std::string refused[] = {"", "not a picture", jpeg.substr(0, jpeg.size() / 3),
                                    std::string("\x89PNG\r\n\x1a\n", 8), std::string("II*\0\x08\0\0\0", 8)};
     for (const std::string& bytes : refused) {
         SCOPED_TRACE(bytes.size());
-        EXPECT_FALSE(decodePicture(bytes.data(), bytes.size(), image));
+        EXPECT_FALSE(pageimage::decode(bytes.data(), bytes.size(), wxBITMAP_TYPE_ANY, image));
         EXPECT_FALSE(image.IsOk());
     }
-    EXPECT_FALSE(decodePicture(nullptr, 0, image));
+    EXPECT_FALSE(pageimage::decode(nullptr, 0, wxBITMAP_TYPE_ANY, image));
 }
 
 class AddressFieldTest : public GuiTest {

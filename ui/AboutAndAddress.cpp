@@ -2,35 +2,16 @@
 #include "ui/AboutAndAddress.h"
 
 #include "VELDOMain.h"
+#include "scanner/PageImage.h"
 #include "scanner/Request.h"
 #include "scanner/ScannerGlobals.h"
 #include "settings/LangText.h"
 #include "ui/MessageBox.h"
 
 #include <wx/bitmap.h>
-#include <wx/log.h>
-#include <wx/mstream.h>
 
 wxWeakRef<AboutFrame> aframe;
 int g_aboutwinid = 0;
-
-bool decodePicture(const char* data, std::size_t size, wxImage& image) {
-    image = wxImage();
-    if (data == nullptr || size == 0) {
-        return false;
-    }
-    // A decoder's wxLogError would otherwise pop up a log window later,
-    // besides the box the caller shows.
-    wxLogNull quiet;
-    wxMemoryInputStream stream(data, size);
-    wxImage decoded;
-    if (!decoded.LoadFile(stream, wxBITMAP_TYPE_ANY) || !decoded.IsOk() || decoded.GetWidth() <= 0 ||
-        decoded.GetHeight() <= 0) {
-        return false;
-    }
-    image = decoded;
-    return true;
-}
 
 void VELDOFrame::OnMyAboutClick(wxCommandEvent&) {
     Resetbtnimage();
@@ -54,7 +35,7 @@ void VELDOFrame::OnMyAboutClick(wxCommandEvent&) {
     }
 
     wxImage image;
-    if (!decodePicture(picture.data, picture.size, image)) {
+    if (!pageimage::decode(picture.data, picture.size, wxBITMAP_TYPE_ANY, image)) {
         ShowMessage(ss_failed_load_image, ss_error, wxOK | wxICON_ERROR);
         return;
     }
