@@ -1,7 +1,13 @@
 // The test harness itself: the scanner simulator as libcurl sees it, the
 // dialog scripting, the private install roots, the GUI fixture and the
 // sample pages. Every other test relies on these.
+#include "scanner/Request.h"
+#include "scanner/ScannerGlobals.h"
 #include "settings/InstallPaths.h"
+#include "settings/LangText.h"
+#include "settings/ProfileGlobals.h"
+#include "settings/SettingsGlobals.h"
+#include "support/ProgramState.h"
 #include "support/DialogTesting.h"
 #include "support/GuiTest.h"
 #include "support/LogCapture.h"
@@ -9,6 +15,7 @@
 #include "support/ScannerSimulator.h"
 #include "support/TestFrame.h"
 #include "support/TestRoot.h"
+#include "ui/AboutAndAddress.h"
 #include "ui/MessageBox.h"
 
 #include <curl/curl.h>
@@ -19,6 +26,7 @@
 #include <wx/image.h>
 #include <wx/mstream.h>
 #include <wx/timer.h>
+#include <wx/toplevel.h>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -26,6 +34,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -386,6 +395,50 @@ TEST(HarnessInstallRoot, EachRootHoldsTheProgramFolders) {
     EXPECT_TRUE(std::filesystem::is_empty(install::appFolder() + "JSON"));
     EXPECT_EQ(std::filesystem::read_symlink(install::appFolder() + "images"),
               std::filesystem::path(VELDO_SOURCE_DIR) / "images");
+}
+
+TEST(HarnessStartState, EachTestBeginsAsTheProgramDoesWhateverRanBefore) {
+    // What earlier tests in the same process leave behind.
+    const std::string oldRoot = testsupport::installRoot();
+    const std::string startNumeric = std::setlocale(LC_NUMERIC, nullptr);
+    CopyLanguage(2);
+    g_language = 2;
+    b_connected = true;
+    s_ipaddress = "127.0.0.1:9";
+    s_pdffile[199] = "/tmp/staged.pdf";
+    i_pdfindex = 200;
+    i_seqlength = 3;
+    g_slbalred = -20;
+    j_profiles = nlohmann::json::object();
+    v_fileformat = {"<FP>"};
+    char name[] = "someone";
+    c_logonname = name;
+    g_aboutwinid = 7;
+    scanner::requestLimits().connectTimeoutMs = 1;
+    new wxFrame(nullptr, wxID_ANY, "left over");
+    std::setlocale(LC_NUMERIC, startNumeric == "C" ? "C.UTF-8" : "C");
+
+    testsupport::restoreStartState();
+
+    EXPECT_TRUE(wxTopLevelWindows.empty());
+    EXPECT_NE(testsupport::installRoot(), oldRoot);
+    EXPECT_FALSE(std::filesystem::exists(oldRoot));
+    EXPECT_EQ(install::appFolder(), testsupport::installRoot() + "app/");
+    for (const LangRow& row : langTextRows()) EXPECT_TRUE(row.target->empty()) << row.name;
+    for (const PictureRow& row : langPictureRows()) EXPECT_TRUE(row.target->empty()) << row.name;
+    EXPECT_EQ(g_language, 0);
+    EXPECT_FALSE(b_connected);
+    EXPECT_EQ(s_ipaddress, "");
+    EXPECT_EQ(s_pdffile[199], "");
+    EXPECT_EQ(i_pdfindex, 0);
+    EXPECT_EQ(i_seqlength, 6);
+    EXPECT_EQ(g_slbalred, 0);
+    EXPECT_TRUE(j_profiles.is_null());
+    EXPECT_TRUE(v_fileformat.empty());
+    EXPECT_EQ(c_logonname, nullptr);
+    EXPECT_EQ(g_aboutwinid, 0);
+    EXPECT_EQ(scanner::requestLimits().connectTimeoutMs, scanner::RequestLimits{}.connectTimeoutMs);
+    EXPECT_EQ(std::setlocale(LC_NUMERIC, nullptr), startNumeric);
 }
 
 TEST(HarnessInstallRoot, RemovalNeverFollowsTheImagesLink) {

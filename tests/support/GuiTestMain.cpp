@@ -4,6 +4,7 @@
 // modal dialog that no wxTEST_DIALOG expects is a test failure and answered
 // wxID_CANCEL instead of waiting for a click.
 #include "support/DialogTesting.h"
+#include "support/ProgramState.h"
 
 #include <wx/app.h>
 #include <wx/init.h>
@@ -83,6 +84,11 @@ int main(int argc, char** argv) {
     }
     delete wxLog::SetActiveTarget(new wxLogStderr);
     wxSetAssertHandler(onAssert);
+
+    // Every test starts from the state the program starts in, whatever ran
+    // before it in this process.
+    testsupport::recordStartState();
+    ::testing::UnitTest::GetInstance()->listeners().Append(testsupport::newStartStateListener());
 
     // For the whole run, exit and clean-up included.
     UnexpectedDialogHook unexpectedDialogs;
