@@ -3,6 +3,7 @@
 // stderr instead of log windows, a wx assertion is a test failure, and a
 // modal dialog that no wxTEST_DIALOG expects is a test failure and answered
 // wxID_CANCEL instead of waiting for a click.
+#include "app/OperatorLocale.h"
 #include "support/DialogTesting.h"
 #include "support/ProgramState.h"
 
@@ -36,8 +37,12 @@ void reportFailure(const char* file, int line, const std::string& message) {
 
 class TestApp : public wxApp {
 public:
-    // No command-line parsing: the arguments are GoogleTest's.
-    bool OnInit() override { return true; }
+    // No command-line parsing: the arguments are GoogleTest's. The locale's
+    // encoding is taken as the program takes it at start.
+    bool OnInit() override {
+        useOperatorEncoding();
+        return true;
+    }
 };
 
 // Registered first, so it is asked last: every modal dialog that reaches it
