@@ -6,7 +6,6 @@
 #include "scanner/Request.h"
 #include "scanner/ScannerAddress.h"
 #include "scanner/ScannerGlobals.h"
-#include "scanner/TickGuard.h"
 #include "settings/LangText.h"
 #include "settings/TextConv.h"
 
@@ -103,7 +102,7 @@ void VELDOFrame::On_StartSession_Click(wxCommandEvent&) {
 
 void VELDOFrame::OnTimerStart(wxTimerEvent&) {
     if (b_connected) {
-        runTick(m_sessionTickBusy, [this] { GetSession(); });
+        runTick(m_ticking, [this] { GetSession(); });
     }
 }
 

@@ -3,6 +3,7 @@
 #include "scanner/ScannerGlobals.h"
 #include "scanner/StatusMessages.h"
 #include "settings/LangText.h"
+#include "support/EmbeddedScanner.h"
 #include "support/ScannerSimulator.h"
 
 #include <gtest/gtest.h>
@@ -129,15 +130,99 @@ TEST(RequestProcedure, TransportFailuresCarryTheLibraryText) {
     EXPECT_TRUE(scanner::perform(malformed).transportFailed());
 }
 
-TEST(RequestProcedure, ASilentScannerIsGivenUpAfterTheStallLimit) {
-    ScannerSimulator scanner;
-    scanner.setReply("GET", "/slow", {200, "", "late", 10000});
-    scanner::requestLimits().stallSeconds = 1;
-    scanner::Request request;
-    request.url = scannerUrl(scanner.address(), "/slow");
-    const auto start = std::chrono::steady_clock::now();
-    const auto response = scanner::perform(request);
-    const auto waited = std::chrono::steady_clock::now() - start;
+// Each kind of request is given up by its own rule: an exchange after a
+// limit in all, a transfer only once it stops moving, anything while the
+// window closes after the short limit of leaving. The limits are shortened
+// here so that the cases run in moments.
+TEST(RequestLimitsByKind, EachKindIsGivenUpByItsOwnRule) {
+    scanner::RequestLimits& limits = scanner::requestLimits();
+    limits.exchangeMs = 1000;
+    limits.transferStallSeconds = 1;
+    limits.leavingMs = 100;
+
+    EmbeddedScanner scanner;
+    scanner.answer("GET", "/silent", {200, "", 0, true});
+    // Slower in all than an exchange may take, never a second without a byte.
+    const std::string page = "0123456789";
+    scanner.answer("GET", "/trickle", {200, page, 0, false, 150, "image/jpeg"});
+
+    using Clock = std::chrono::steady_clock;
+    const auto timed = [&](const std::string& path, scanner::Kind kind, scanner::Sink sink, ImageBuffer* memory,
+                           Clock::duration& waited) {
+        scanner::Request request;
+        request.url = scannerUrl(scanner.address(), path);
+        request.kind = kind;
+        request.sink = sink;
+        request.memory = memory;
+        const auto start = Clock::now();
+        scanner::Response response = scanner::perform(request);
+        waited = Clock::now() - start;
+        return response;
+    };
+    using std::chrono::milliseconds;
+    Clock::duration waited{};
+
+    auto response = timed("/silent", scanner::Kind::Exchange, scanner::Sink::Text, nullptr, waited);
     EXPECT_EQ(response.code, CURLE_OPERATION_TIMEDOUT);
-    EXPECT_LT(waited, std::chrono::seconds(5));
+    EXPECT_EQ(response.errorText(), "Timeout was reached");
+    EXPECT_GE(waited, milliseconds(900));
+    EXPECT_LT(waited, milliseconds(5000));
+
+    response = timed("/trickle", scanner::Kind::Exchange, scanner::Sink::Text, nullptr, waited);
+    EXPECT_EQ(response.code, CURLE_OPERATION_TIMEDOUT);
+
+    // A page into memory is a transfer whatever the request says; the log
+    // says it is one.
+    ImageBuffer picture;
+    response = timed("/trickle", scanner::Kind::Exchange, scanner::Sink::Memory, &picture, waited);
+    EXPECT_EQ(response.code, CURLE_OK);
+    EXPECT_EQ(std::string(picture.data, picture.size), page);
+    EXPECT_GT(waited, milliseconds(1000));
+    response = timed("/trickle", scanner::Kind::Transfer, scanner::Sink::Text, nullptr, waited);
+    EXPECT_EQ(response.code, CURLE_OK);
+    EXPECT_EQ(response.body, page);
+
+    response = timed("/silent", scanner::Kind::Transfer, scanner::Sink::Text, nullptr, waited);
+    EXPECT_EQ(response.code, CURLE_OPERATION_TIMEDOUT);
+    EXPECT_GE(waited, milliseconds(900));
+
+    {
+        const scanner::LeavingRequests leaving;
+        const scanner::LeavingRequests nested;
+        for (scanner::Kind kind : {scanner::Kind::Exchange, scanner::Kind::Transfer}) {
+            response = timed("/silent", kind, scanner::Sink::Text, nullptr, waited);
+            EXPECT_EQ(response.code, CURLE_OPERATION_TIMEDOUT);
+            EXPECT_LT(waited, milliseconds(600));
+        }
+    }
+    // Only while leaving.
+    response = timed("/silent", scanner::Kind::Exchange, scanner::Sink::Text, nullptr, waited);
+    EXPECT_GE(waited, milliseconds(900));
+}
+
+// Small embedded servers never answer "Expect: 100-continue"; asking for it
+// holds every upload's body back for a second.
+TEST(RequestProcedure, UploadsNeverWaitForAnInterimAnswer) {
+    EmbeddedScanner scanner;
+    scanner.answer("PUT", "/u", {200, "{}"});
+    scanner.answer("POST", "/p", {200, "{}"});
+    const std::string body = "{\"Configuration\":{\"DPI\":300}}";
+    for (scanner::Method method : {scanner::Method::Put, scanner::Method::Post}) {
+        scanner::Request request;
+        request.method = method;
+        request.url = scannerUrl(scanner.address(), method == scanner::Method::Put ? "/u" : "/p");
+        request.body = body;
+        EXPECT_EQ(scanner::perform(request).status, 200);
+    }
+    const auto requests = scanner.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    for (const auto& request : requests) {
+        SCOPED_TRACE(request.method);
+        EXPECT_EQ(request.body, body);
+        EXPECT_FALSE(request.hasHeader("Expect"));
+        EXPECT_LT(request.bodyWaitMs, 500);
+    }
+    EXPECT_TRUE(requests[0].chunked);
+    EXPECT_FALSE(requests[0].hasHeader("Content-Length"));
+    EXPECT_EQ(requests[1].header("Content-Length"), std::to_string(body.size()));
 }

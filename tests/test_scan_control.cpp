@@ -1,7 +1,10 @@
 // The scan status, its timer, and starting and stopping a scan.
 #include "scanner/Request.h"
 #include "scanner/ScannerGlobals.h"
+#include "scanner/TickGuard.h"
+#include "support/AnsweringOperator.h"
 #include "support/DialogTesting.h"
+#include "support/EmbeddedScanner.h"
 #include "support/GuiTest.h"
 #include "support/LogCapture.h"
 #include "support/ScannerPresets.h"
@@ -9,6 +12,9 @@
 #include "support/TestFrame.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <vector>
 
 namespace {
 
@@ -98,7 +104,7 @@ TEST_F(ScanTest, AFailedReadChangesNothing) {
     EXPECT_EQ(g_state, "Done Scanning");
 
     // A scanner that accepts the connection and never answers is given up.
-    scanner::requestLimits().stallSeconds = 1;
+    scanner::requestLimits().exchangeMs = 500;
     scanner.setReply("GET", "/api/session", {200, "application/json", scanStatus("7", "50", "1"), 10000});
     wxTEST_DIALOG(result = frame->GetScanStatus(),
                   ExpectMessageBox("Timeout was reached", "Error", wxOK | wxICON_ERROR));
@@ -180,19 +186,161 @@ TEST_F(ScanTest, TheTimerReadsTheStatusEverySecondWhileASessionIsOpen) {
     EXPECT_EQ(scanner.count("GET", "/api/session"), 0u);
 }
 
-TEST_F(ScanTest, ATickWhileTheLastTicksBoxIsOpenDoesNothing) {
+TEST_F(ScanTest, NoTimerTickWhileATimersBoxIsOpen) {
+    wxTimer sessionTimer;
+    wxTimerEvent sessionTick(sessionTimer);
     scanner.setReply("GET", "/api/session", {520, "application/json", ""});
+
+    // The keep-alive's box holds the status timer back, and the other way
+    // round; ticks keep arriving in each box's own event loop.
     std::size_t readsWhileOpen = 0;
-    wxTEST_DIALOG(frame->OnTimer2Start(tick), ExpectDialog<wxMessageDialog>([&](wxMessageDialog*) {
-                      // Ticks keep arriving in the box's own event loop.
+    wxTEST_DIALOG(frame->OnTimerStart(sessionTick), ExpectDialog<wxMessageDialog>([&](wxMessageDialog*) {
                       frame->OnTimer2Start(tick);
-                      frame->OnTimer2Start(tick);
+                      frame->OnTimerStart(sessionTick);
                       readsWhileOpen = scanner.count("GET", "/api/session");
                       return wxID_OK;
                   }));
     EXPECT_EQ(readsWhileOpen, 1u);
+    wxTEST_DIALOG(frame->OnTimer2Start(tick), ExpectDialog<wxMessageDialog>([&](wxMessageDialog*) {
+                      frame->OnTimer2Start(tick);
+                      frame->OnTimer2Start(tick);
+                      frame->OnTimerStart(sessionTick);
+                      readsWhileOpen = scanner.count("GET", "/api/session");
+                      return wxID_OK;
+                  }));
+    EXPECT_EQ(readsWhileOpen, 2u);
 
-    // Once the box is closed the next tick reads again.
-    wxTEST_DIALOG(frame->OnTimer2Start(tick), ExpectMessageBox("Unknown Error (520)", "Error", wxOK | wxICON_ERROR));
+    // Once the box is closed the status timer waits before it asks again.
+    frame->OnTimer2Start(tick);
     EXPECT_EQ(scanner.count("GET", "/api/session"), 2u);
+}
+
+TEST(TickPacing, FailuresWaitLongerEachTimeAndSlowAnswersSpaceTheTicks) {
+    using namespace std::chrono;
+    using Clock = TickPacer::Clock;
+    const Clock::time_point t0 = Clock::now();
+    TickPacer pacer;
+    EXPECT_TRUE(pacer.due(t0));
+
+    // A scanner that keeps failing: 8 s, 16 s, then every 30 s.
+    Clock::time_point end = t0;
+    for (int wait : {8, 16, 30, 30}) {
+        SCOPED_TRACE(wait);
+        pacer.failed(end);
+        EXPECT_FALSE(pacer.due(end + seconds(wait) - milliseconds(1)));
+        EXPECT_TRUE(pacer.due(end + seconds(wait)));
+        end += seconds(wait);
+    }
+
+    // An answer ends the back-off; the next tick waits four times as long
+    // as the answer took: none to speak of for a scanner that answers at
+    // once, 10 s after a 2.5 s answer.
+    struct Case {
+        milliseconds took;
+        milliseconds wait;
+    };
+    for (const Case& c : {Case{milliseconds(5), milliseconds(20)}, Case{milliseconds(2500), milliseconds(10000)}}) {
+        SCOPED_TRACE(c.took.count());
+        pacer.answered(end - c.took, end);
+        EXPECT_FALSE(pacer.due(end + c.wait - milliseconds(1)));
+        EXPECT_TRUE(pacer.due(end + c.wait));
+    }
+    pacer.failed(end);
+    EXPECT_TRUE(pacer.due(end + seconds(8)));
+
+    pacer.reset();
+    EXPECT_TRUE(pacer.due(end));
+}
+
+// A scanner that stops answering in the middle of a session, on the
+// frame's own timer path. Limits and waits are shortened so that the cases
+// run in moments; the ticks are driven here, faster than the frame's timer.
+class StalledScannerTest : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        scanner::requestLimits().exchangeMs = 200;
+        tickPacing().firstRetry = std::chrono::milliseconds(400);
+        tickPacing().longestRetry = std::chrono::milliseconds(800);
+        frame = TestFrame::create();
+        frame->tmrScanStatus.Stop();
+        frame->SIPAdd->SetValue(wxString::FromUTF8(scanner.address()));
+        frame->On_StartSession_Click(click);
+        ASSERT_TRUE(b_connected);
+        scanner.clearRequests();
+    }
+
+    // Ticks every 20 ms for `ms`.
+    void tickFor(int ms) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < until) {
+            frame->OnTimer2Start(tick);
+            pumpEvents(20);
+        }
+    }
+
+    // Milliseconds between the arrivals of the status reads.
+    std::vector<long> gapsBetweenReads() const {
+        const auto reads = scanner.requests("GET", "/api/session");
+        std::vector<long> gaps;
+        for (std::size_t i = 1; i < reads.size(); ++i)
+            gaps.push_back(static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                 reads[i].headArrived - reads[i - 1].headArrived)
+                                                 .count()));
+        return gaps;
+    }
+
+    EmbeddedScanner scanner{"E-7"};
+    TestFrame* frame = nullptr;
+    wxCommandEvent click{wxEVT_BUTTON};
+    wxTimer scanStatusTimer;
+    wxTimerEvent tick{scanStatusTimer};
+};
+
+TEST_F(StalledScannerTest, ASilentScannerIsAskedLessAndLessOftenAndUsedAgainOnceItAnswers) {
+    testsupport::AnsweringOperator operatorAnswers;
+    scanner.setSilent(true);
+    tickFor(3000);
+
+    // Each read gave up at the exchange limit and showed one box; boxes
+    // never stacked, and the waits between reads grew to the longest.
+    const auto gaps = gapsBetweenReads();
+    ASSERT_GE(gaps.size(), 2u);
+    EXPECT_GE(gaps[0], 200 + 400);
+    EXPECT_GE(gaps[1], 200 + 800);
+    if (gaps.size() > 2) EXPECT_LT(gaps[2], 200 + 1600);
+    EXPECT_EQ(operatorAnswers.boxes().size(), gaps.size() + 1);
+    for (const auto& box : operatorAnswers.boxes()) {
+        EXPECT_EQ(box.message, "Timeout was reached");
+        EXPECT_EQ(box.caption, "Error");
+    }
+    EXPECT_EQ(operatorAnswers.mostOpenAtOnce(), 1);
+    EXPECT_TRUE(b_connected);
+
+    scanner.setSilent(false);
+    scanner.answer("GET", "/api/session", {200, testsupport::scanStatusAnswer(4, "Scanning")});
+    const std::size_t boxes = operatorAnswers.boxes().size();
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            frame->OnTimer2Start(tick);
+            return frame->mtxtImagesScanned->GetValue() == "4";
+        },
+        3000));
+    EXPECT_EQ(frame->mtxtStatus->GetValue(), "Scanning");
+    // Answered at once: the next ticks read again without a wait.
+    scanner.clearRequests();
+    tickFor(200);
+    EXPECT_GE(scanner.count("GET", "/api/session"), 3u);
+    EXPECT_EQ(operatorAnswers.boxes().size(), boxes);
+}
+
+TEST_F(StalledScannerTest, ASlowAnswerIsShownAndTheNextReadWaitsFourTimesAsLong) {
+    scanner::requestLimits().exchangeMs = 2000;
+    scanner.answer("GET", "/api/session", {200, testsupport::scanStatusAnswer(2, "Scanning"), 250});
+    frame->OnTimer2Start(tick);
+    EXPECT_EQ(frame->mtxtImagesScanned->GetValue(), "2");
+    tickFor(1500);
+    const auto gaps = gapsBetweenReads();
+    ASSERT_FALSE(gaps.empty());
+    EXPECT_GE(gaps[0], 250 + 4 * 250);
 }

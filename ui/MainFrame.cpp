@@ -19,6 +19,9 @@ VELDOFrame::VELDOFrame(wxWindow* parent)
 void VELDOFrame::OnClose(wxCloseEvent&) {
     SaveLastSetting();
     if (b_connected) {
+        // The operator is leaving: a scanner that does not answer at once
+        // is not waited for.
+        const scanner::LeavingRequests leaving;
         GetScannerStatus();
         if (mtxtStatus->GetValue() != "Idle") {
             EndSession();
