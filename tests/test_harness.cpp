@@ -414,7 +414,7 @@ TEST(HarnessStartState, EachTestBeginsAsTheProgramDoesWhateverRanBefore) {
     char name[] = "someone";
     c_logonname = name;
     g_aboutwinid = 7;
-    scanner::requestLimits().connectTimeoutMs = 1;
+    scanner::requestLimits().connectMs = 1;
     new wxFrame(nullptr, wxID_ANY, "left over");
     std::setlocale(LC_NUMERIC, startNumeric == "C" ? "C.UTF-8" : "C");
 
@@ -437,7 +437,7 @@ TEST(HarnessStartState, EachTestBeginsAsTheProgramDoesWhateverRanBefore) {
     EXPECT_TRUE(v_fileformat.empty());
     EXPECT_EQ(c_logonname, nullptr);
     EXPECT_EQ(g_aboutwinid, 0);
-    EXPECT_EQ(scanner::requestLimits().connectTimeoutMs, scanner::RequestLimits{}.connectTimeoutMs);
+    EXPECT_EQ(scanner::requestLimits().connectMs, scanner::RequestLimits{}.connectMs);
     EXPECT_EQ(std::setlocale(LC_NUMERIC, nullptr), startNumeric);
 }
 
