@@ -18,6 +18,8 @@ VELDOFrame::VELDOFrame(wxWindow* parent)
 
 void VELDOFrame::OnClose(wxCloseEvent&) {
     SaveLastSetting();
+    // Pages staged for a merge that never came would end with the program.
+    storeStagedPagesBeforeExit();
     if (b_connected) {
         GetScannerStatus();
         if (mtxtStatus->GetValue() != "Idle") {
