@@ -55,30 +55,37 @@ mode_t newFileMode() {
     return 0666 & ~mask;
 }
 
+// How a save by rename went.
+enum class Renamed {
+    Saved,
+    NotPossible,  // the folder takes no new file, or the owner cannot be kept
+    Failed,       // a write failed: the old file is whole
+};
+
 // Writes the text into a new file beside `path` and renames it over the old
-// one, which stays whole until then. The new file takes the old one's
-// owner and mode. EPERM when that owner cannot be given, EACCES (or what
-// else the folder says) when the folder takes no new file.
-int replaceByRename(const std::string& path, const std::string& text, const struct stat* old) {
+// one, which stays whole until then. The new file takes the old one's owner
+// and mode.
+Renamed replaceByRename(const std::string& path, const std::string& text, const struct stat* old) {
     std::string temp = path + ".XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
-        return errno;
+        return errno == EACCES || errno == EPERM ? Renamed::NotPossible : Renamed::Failed;
     }
-    int error = 0;
+    Renamed result = Renamed::Saved;
     if (old != nullptr && (old->st_uid != ::geteuid() || old->st_gid != ::getegid()) &&
         ::fchown(fd, old->st_uid, old->st_gid) != 0) {
-        error = errno;
+        result = Renamed::NotPossible;
     }
-    if (error == 0 && ::fchmod(fd, old != nullptr ? old->st_mode & 07777 : newFileMode()) != 0) error = errno;
-    if (error == 0) error = writeAll(fd, text);
-    if (error == 0 && ::fsync(fd) != 0) error = errno;
-    if (::close(fd) != 0 && error == 0) error = errno;
-    if (error == 0 && std::rename(temp.c_str(), path.c_str()) != 0) error = errno;
-    if (error != 0) {
+    const mode_t mode = old != nullptr ? old->st_mode & 07777 : newFileMode();
+    if (result == Renamed::Saved && (::fchmod(fd, mode) != 0 || writeAll(fd, text) != 0 || ::fsync(fd) != 0)) {
+        result = Renamed::Failed;
+    }
+    if (::close(fd) != 0 && result == Renamed::Saved) result = Renamed::Failed;
+    if (result == Renamed::Saved && std::rename(temp.c_str(), path.c_str()) != 0) result = Renamed::Failed;
+    if (result != Renamed::Saved) {
         std::remove(temp.c_str());
     }
-    return error;
+    return result;
 }
 
 // Writes the text over the file itself, which keeps its owner and mode by
@@ -108,16 +115,23 @@ bool saveJsonFile(const std::string& path, const nlohmann::json& doc) {
 
     struct stat old {};
     if (::stat(path.c_str(), &old) != 0) {
-        return replaceByRename(path, text, nullptr) == 0;
+        return replaceByRename(path, text, nullptr) == Renamed::Saved;
     }
     // A file the operator may not write stays as it is, although the rename
     // below could replace it.
-    if (::access(path.c_str(), W_OK) != 0 || !S_ISREG(old.st_mode)) {
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 || !S_ISREG(old.st_mode)) {
         return false;
     }
-    // Where the folder takes no new file, or the file's owner cannot be
-    // kept, the file is written in place, as an ordinary save would.
-    return replaceByRename(path, text, &old) == 0 || rewriteInPlace(path, text) == 0;
+    switch (replaceByRename(path, text, &old)) {
+    case Renamed::Saved:
+        return true;
+    case Renamed::NotPossible:
+        // As an ordinary save would: the file itself is written.
+        return rewriteInPlace(path, text) == 0;
+    case Renamed::Failed:
+        break;
+    }
+    return false;
 }
 
 bool keepUnreadableFile(const std::string& path) {
