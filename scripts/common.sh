@@ -11,8 +11,9 @@ as_root() {
 BUILD_PACKAGES="build-essential cmake pkg-config libwxgtk3.2-dev libcurl4-openssl-dev
   nlohmann-json3-dev libpodofo-dev fonts-wqy-microhei"
 # What the tests need beside them: GoogleTest, the HTTP server of the
-# scanner simulator, and a virtual display for the windows.
-TEST_PACKAGES="libgtest-dev googletest libcpp-httplib-dev xvfb"
+# scanner simulator, a virtual display for the windows, and Xlib for the
+# check that starts and closes the installed program.
+TEST_PACKAGES="libgtest-dev googletest libcpp-httplib-dev xvfb libx11-dev"
 
 install_packages() {
   as_root apt-get update -qq
