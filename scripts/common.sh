@@ -11,9 +11,10 @@ as_root() {
 BUILD_PACKAGES="build-essential cmake pkg-config libwxgtk3.2-dev libcurl4-openssl-dev
   nlohmann-json3-dev libpodofo-dev fonts-wqy-microhei"
 # What the tests need beside them: GoogleTest, the HTTP server of the
-# scanner simulator, a virtual display for the windows, and the locale data
-# of the operator locales the tests run the program under.
-TEST_PACKAGES="libgtest-dev googletest libcpp-httplib-dev xvfb locales"
+# scanner simulator, a virtual display for the windows, Xlib for the check
+# that starts and closes the installed program, and the locale data of the
+# operator locales the tests run the program under.
+TEST_PACKAGES="libgtest-dev googletest libcpp-httplib-dev xvfb libx11-dev locales"
 # Those locales, as /etc/locale.gen names them: one per language, and a
 # Chinese one that is not UTF-8. C.UTF-8 comes with the C library.
 TEST_LOCALES="en_US.UTF-8 UTF-8

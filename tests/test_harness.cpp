@@ -133,6 +133,7 @@ TEST_F(HarnessSimulator, AnswersWhatEachRouteWasGiven) {
     scanner.setReply("DELETE", "/api/session", {404, "", ""});
     scanner.setReply("GET", "/api/session/image/*", {200, "image/tiff", "any page"});
     scanner.setReply("GET", "/api/session/image/2", {200, "application/pdf", "page two"});
+    scanner.setReply("GET", "/api/session/image/3", {200, "", "page three"});
     scanner.setReplies("POST", "/api/session/StartScan", {{423, "", ""}, {200, "", ""}});
 
     struct Case {
@@ -146,6 +147,7 @@ TEST_F(HarnessSimulator, AnswersWhatEachRouteWasGiven) {
         {"DELETE", "/api/session?SessionId=abc", 404, "", ""},     // same path, other method
         {"GET", "/api/session/image/7?SessionId=abc", 200, "image/tiff", "any page"},  // prefix route
         {"GET", "/api/session/image/2?SessionId=abc", 200, "application/pdf", "page two"},  // exact wins
+        {"GET", "/api/session/image/3?SessionId=abc", 200, "", "page three"},  // a body with no content type
         {"POST", "/api/session/StartScan?SessionId=abc", 423, "", ""},  // a sequence...
         {"POST", "/api/session/StartScan?SessionId=abc", 200, "", ""},
         {"POST", "/api/session/StartScan?SessionId=abc", 200, "", ""},  // ...whose last answer repeats

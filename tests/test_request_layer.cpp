@@ -97,7 +97,10 @@ TEST(RequestProcedure, MethodsBodiesAndSinks) {
     scanner::Request del;
     del.method = scanner::Method::Delete;
     del.url = scannerUrl(scanner.address(), "/d");
-    EXPECT_EQ(scanner::perform(del).status, 404);
+    const auto deleted = scanner::perform(del);
+    EXPECT_EQ(deleted.status, 404);
+    EXPECT_EQ(deleted.body, "gone");
+    EXPECT_EQ(deleted.contentType, "");  // the answer named none
 
     const auto requests = scanner.requests();
     ASSERT_EQ(requests.size(), 4u);

@@ -14,15 +14,19 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
 std::string scanStatus(const std::string& scanned, const std::string& percent, const std::string& paper,
-                       const std::string& state = "Done Scanning", const std::string& lastError = "") {
-    return R"({"Status":{"NumImagesScanned":)" + scanned + R"(,"NumImagesStored":)" + scanned +
-           R"(,"PercentAvailable":)" + percent + R"(,"PaperDetected":")" + paper + R"(","LastError":")" +
-           lastError + R"(","State":")" + state + R"("}})";
+                       const std::string& state = "Done Scanning", const std::string& lastError = "",
+                       const std::string& stored = "") {
+    return R"({"Status":{"NumImagesScanned":)" + scanned + R"(,"NumImagesStored":)" +
+           (stored.empty() ? scanned : stored) + R"(,"PercentAvailable":)" + percent + R"(,"PaperDetected":")" +
+           paper + R"(","LastError":")" + lastError + R"(","State":")" + state + R"("}})";
 }
 
 class ScanTest : public GuiTest {
@@ -48,32 +52,59 @@ protected:
 }  // namespace
 
 TEST_F(ScanTest, StatusRecordFillsTheFields) {
+    // Every field gets a value of its own, so that no field can be filled
+    // from another's member.
     struct Case {
         std::string answer;
         const char* scanned;
+        const char* stored;
         const char* memory;
         const char* paper;
+        const char* lastError;
+        const char* state;
     };
     const Case cases[] = {
-        {scanStatus("3", "87", "1", "Done Scanning", "Jam cleared"), "3", "87%", "Yes"},
-        {scanStatus("12", "87.5", "0"), "12", "87.5%", "No"},
-        {scanStatus("0", "5", "2"), "0", "5%", "Yes"},
+        {scanStatus("3", "87", "1", "Done Scanning", "Jam cleared", "5"), "3", "5", "87%", "Yes", "Jam cleared",
+         "Done Scanning"},
+        {scanStatus("12", "87.5", "0", "Scanning", "Paper jam", "7"), "12", "7", "87.5%", "No", "Paper jam",
+         "Scanning"},
+        {scanStatus("0", "5", "2", "Ready", "", "2.5"), "0", "2.5", "5%", "Yes", "", "Ready"},
+        {scanStatus("4", "\"61\"", "0", "Done Scanning", "Cover open", "\"4\""), "4", "\"4\"", "\"61\"%", "No",
+         "Cover open", "Done Scanning"},
+    };
+    // Read by the caller that needs a fresh count, and by the timer's tick.
+    const std::pair<const char*, std::function<bool()>> reads[] = {
+        {"GetScanStatus", [this] { return frame->GetScanStatus(); }},
+        {"tick",
+         [this] {
+             frame->OnTimer2Start(tick);
+             return true;
+         }},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.answer);
-        scanner.setReply("GET", "/api/session", {200, "application/json", c.answer});
-        ASSERT_TRUE(frame->GetScanStatus());
-        EXPECT_EQ(frame->mtxtImagesScanned->GetValue(), c.scanned);
-        EXPECT_EQ(frame->mtxtSImagesScanned->GetValue(), c.scanned);
-        EXPECT_EQ(frame->mtxtImagesStored->GetValue(), c.scanned);
-        EXPECT_EQ(g_imagescanned, std::stoi(c.scanned));
-        EXPECT_EQ(frame->mtxtMemoryAvailable->GetValue(), c.memory);
-        EXPECT_EQ(frame->mtxtPaperDetected->GetValue(), c.paper);
-        EXPECT_EQ(frame->mtxtStatus->GetValue(), "Done Scanning");
-        EXPECT_EQ(g_state, "Done Scanning");
+        for (const auto& [how, read] : reads) {
+            SCOPED_TRACE(std::string(how) + " " + c.answer);
+            for (wxTextCtrl* field : {frame->mtxtImagesScanned, frame->mtxtSImagesScanned, frame->mtxtImagesStored,
+                                      frame->mtxtMemoryAvailable, frame->mtxtPaperDetected, frame->mtxtLastError,
+                                      frame->mtxtStatus})
+                field->SetValue("before");
+            g_imagescanned = -1;
+            g_state = "before";
+            scanner.setReply("GET", "/api/session", {200, "application/json", c.answer});
+            ASSERT_TRUE(read());
+            EXPECT_EQ(frame->mtxtImagesScanned->GetValue(), c.scanned);
+            EXPECT_EQ(frame->mtxtSImagesScanned->GetValue(), c.scanned);
+            EXPECT_EQ(g_imagescanned, std::stoi(c.scanned));
+            EXPECT_EQ(frame->mtxtImagesStored->GetValue(), c.stored);
+            EXPECT_EQ(frame->mtxtMemoryAvailable->GetValue(), c.memory);
+            EXPECT_EQ(frame->mtxtPaperDetected->GetValue(), c.paper);
+            EXPECT_EQ(frame->mtxtLastError->GetValue(), c.lastError);
+            EXPECT_EQ(frame->mtxtStatus->GetValue(), c.state);
+            EXPECT_EQ(g_state, c.state);
+        }
     }
-    EXPECT_EQ(frame->mtxtLastError->GetValue(), "");
     EXPECT_EQ(scanner.requests().back().target, "/api/session?SessionId=S-5");
+    EXPECT_EQ(scanner.requests().back().method, "GET");
 }
 
 TEST_F(ScanTest, AFailedReadChangesNothing) {
@@ -115,30 +146,42 @@ TEST_F(ScanTest, AFailedReadChangesNothing) {
 TEST_F(ScanTest, HiddenStatusButtonLeavesTheCountAndTheStatusField) {
     frame->mtxtStatus->SetValue("Ready");
     g_imagescanned = 1;
-    scanner.setReply("GET", "/api/session", {200, "application/json", scanStatus("6", "40", "1", "Scanning")});
+    scanner.setReply("GET", "/api/session",
+                     {200, "application/json", scanStatus("6", "40", "1", "Scanning", "Feeder empty", "9")});
     frame->On_GetStatus_Click(click);
     EXPECT_EQ(frame->mtxtImagesScanned->GetValue(), "6");
+    EXPECT_EQ(frame->mtxtSImagesScanned->GetValue(), "6");
+    EXPECT_EQ(frame->mtxtImagesStored->GetValue(), "9");
     EXPECT_EQ(frame->mtxtMemoryAvailable->GetValue(), "40%");
+    EXPECT_EQ(frame->mtxtPaperDetected->GetValue(), "Yes");
+    EXPECT_EQ(frame->mtxtLastError->GetValue(), "Feeder empty");
     EXPECT_EQ(g_state, "Scanning");
     EXPECT_EQ(frame->mtxtStatus->GetValue(), "Ready");
     EXPECT_EQ(g_imagescanned, 1);
 }
 
 TEST_F(ScanTest, StartScan) {
-    // The scanner reports "Scanning": nothing is sent.
+    // The scanner reports "Scanning": nothing is sent, nothing shown, and
+    // only the deletion flag changes.
     b_allimagedelete = true;
-    b_scanned = false;
+    b_scanned = true;
     scanner.setReply("GET", "/api/scanner/status",
                      {200, "application/json", R"({"Status":{"ScannerState":"Scanning","Mdl":"M"}})"});
     frame->On_StartScan_Click(click);
     EXPECT_FALSE(b_allimagedelete);
     EXPECT_EQ(scanner.count("POST", "/api/session/StartScan"), 0u);
+    EXPECT_TRUE(b_scanned);
+    b_scanned = false;
+    b_allimagedelete = true;
+    frame->On_StartScan_Click(click);
     EXPECT_FALSE(b_scanned);
+    EXPECT_FALSE(b_allimagedelete);
 
     // Another case of the word is not the guard's.
     scanner.setReply("GET", "/api/scanner/status",
                      {200, "application/json", R"({"Status":{"ScannerState":"scanning","Mdl":"M"}})"});
     scanner.setReply("POST", "/api/session/StartScan", {200, "application/json", "{}"});
+    b_allimagedelete = true;
     frame->On_StartScan_Click(click);
     const auto started = scanner.requests("POST", "/api/session/StartScan");
     ASSERT_EQ(started.size(), 1u);
@@ -146,10 +189,24 @@ TEST_F(ScanTest, StartScan) {
     EXPECT_EQ(started[0].body, "");
     EXPECT_EQ(started[0].header("Content-Length"), "0");
     EXPECT_TRUE(b_scanned);
+    EXPECT_FALSE(b_allimagedelete);
 
     scanner.setReply("POST", "/api/session/StartScan", {423, "application/json", "{}"});
     wxTEST_DIALOG(frame->On_StartScan_Click(click), ExpectMessageBox("Locked (423)", "Error", wxOK | wxICON_ERROR));
     EXPECT_FALSE(b_scanned);
+
+    // Unreachable: libcurl's text, and the flag stays whatever it was.
+    frame->CIpAdd->SetValue(wxString::Format("127.0.0.1:%d", ScannerSimulator::closedPort()));
+    for (bool before : {true, false}) {
+        SCOPED_TRACE(before);
+        b_scanned = before;
+        b_allimagedelete = true;
+        testsupport::LogCapture log;  // the scanner-status request only logs
+        wxTEST_DIALOG(frame->On_StartScan_Click(click),
+                      ExpectMessageBox("Couldn't connect to server", "Error", wxOK | wxICON_ERROR));
+        EXPECT_EQ(b_scanned, before);
+        EXPECT_FALSE(b_allimagedelete);
+    }
 }
 
 TEST_F(ScanTest, StopScan) {
