@@ -78,11 +78,17 @@ void setLimits(CURL* curl, scanner::Kind kind) {
     const scanner::RequestLimits& limits = scanner::requestLimits();
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, limits.connectMs);
     long totalMs = 0;  // none
-    if (kind == scanner::Kind::Transfer) {
+    switch (kind) {
+    case scanner::Kind::Exchange:
+        totalMs = limits.exchangeMs;
+        break;
+    case scanner::Kind::Leaving:
+        totalMs = limits.leavingMs;
+        break;
+    case scanner::Kind::Transfer:
         curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
         curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, limits.transferStallSeconds);
-    } else {
-        totalMs = limits.exchangeMs;
+        break;
     }
     if (g_leaving) {
         totalMs = totalMs == 0 ? limits.leavingMs : std::min(totalMs, limits.leavingMs);

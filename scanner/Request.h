@@ -34,13 +34,17 @@ std::size_t WriteFile_Callback(char* data, std::size_t size, std::size_t count, 
 
 namespace scanner {
 
-// What a request carries, which decides how long it may hold the window.
+// What a request is for, which decides how long it may hold the window.
 enum class Kind {
     // A few hundred bytes of JSON or nothing: the scanner and scan status,
     // the session, the configuration, starting and stopping a scan, page
     // deletion. Limited in all, so that a scanner that has stopped
     // answering gives the window back.
     Exchange,
+    // Ending the session: the operator is done with it whatever the scanner
+    // says, and a scanner that does not hear of it ends the session on its
+    // own once it is no longer kept alive. Limited more tightly still.
+    Leaving,
     // A page, a picture or the scanner's log: as large as the scan, on
     // whatever network the scanner is on. Only a transfer that stops
     // moving is given up, so a slow one is never cut.
@@ -56,16 +60,16 @@ struct RequestLimits {
     // scanner takes to answer its status, and short enough that a silent
     // one holds the window for one such wait at a time.
     long exchangeMs = 3000;
+    // Leaving, in all: ending the session, and every request while the
+    // window closes, so that both are done within seconds of the
+    // operator's asking even behind a status read that is given up.
+    long leavingMs = 1000;
     // A transfer: no byte for this long ends it.
     long transferStallSeconds = 30;
-    // Every request while the window closes (LeavingRequests).
-    long leavingMs = 2000;
 };
 RequestLimits& requestLimits();
 
-// While it lives, every request is held to RequestLimits::leavingMs in
-// all: the operator is closing the window, and a scanner that does not
-// answer at once ends the session on its own when it is not kept alive.
+// While it lives, every request is a leaving one: the window is closing.
 class LeavingRequests {
 public:
     LeavingRequests();

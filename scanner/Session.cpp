@@ -129,6 +129,7 @@ void VELDOFrame::EndSession() {
 
     scanner::Request request;
     request.method = scanner::Method::Delete;
+    request.kind = scanner::Kind::Leaving;
     request.url = scanner::sessionUrl(s_ipaddress, s_sessionidurl, mtxtSSessionId->GetValue());
     request.sink = scanner::Sink::Discard;
     const scanner::Response response = scanner::perform(request);

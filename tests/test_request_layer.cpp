@@ -1,14 +1,23 @@
 // URLs, the request procedure and the texts for HTTP statuses.
+#include "scanner/OutputFiles.h"
 #include "scanner/Request.h"
 #include "scanner/ScannerGlobals.h"
 #include "scanner/StatusMessages.h"
+#include "settings/SettingsGlobals.h"
 #include "settings/LangText.h"
+#include "support/DialogTesting.h"
 #include "support/EmbeddedScanner.h"
+#include "support/GuiTest.h"
+#include "support/ScannerPresets.h"
 #include "support/ScannerSimulator.h"
+#include "support/TestFrame.h"
+#include "support/TestRoot.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
 
 using scanner::imagePath;
 using scanner::scannerUrl;
@@ -134,8 +143,8 @@ TEST(RequestProcedure, TransportFailuresCarryTheLibraryText) {
 }
 
 // Each kind of request is given up by its own rule: an exchange after a
-// limit in all, a transfer only once it stops moving, anything while the
-// window closes after the short limit of leaving. The limits are shortened
+// limit in all, a transfer only once it stops moving, the end of a session
+// and anything while the window closes after the short limit of leaving. The limits are shortened
 // here so that the cases run in moments.
 TEST(RequestLimitsByKind, EachKindIsGivenUpByItsOwnRule) {
     scanner::RequestLimits& limits = scanner::requestLimits();
@@ -189,6 +198,10 @@ TEST(RequestLimitsByKind, EachKindIsGivenUpByItsOwnRule) {
     EXPECT_EQ(response.code, CURLE_OPERATION_TIMEDOUT);
     EXPECT_GE(waited, milliseconds(900));
 
+    // Ending a session; and any request while the window closes.
+    response = timed("/silent", scanner::Kind::Leaving, scanner::Sink::Text, nullptr, waited);
+    EXPECT_EQ(response.code, CURLE_OPERATION_TIMEDOUT);
+    EXPECT_LT(waited, milliseconds(600));
     {
         const scanner::LeavingRequests leaving;
         const scanner::LeavingRequests nested;
@@ -198,7 +211,6 @@ TEST(RequestLimitsByKind, EachKindIsGivenUpByItsOwnRule) {
             EXPECT_LT(waited, milliseconds(600));
         }
     }
-    // Only while leaving.
     response = timed("/silent", scanner::Kind::Exchange, scanner::Sink::Text, nullptr, waited);
     EXPECT_GE(waited, milliseconds(900));
 }
@@ -228,4 +240,37 @@ TEST(RequestProcedure, UploadsNeverWaitForAnInterimAnswer) {
     EXPECT_TRUE(requests[0].chunked);
     EXPECT_FALSE(requests[0].hasHeader("Content-Length"));
     EXPECT_EQ(requests[1].header("Content-Length"), std::to_string(body.size()));
+}
+
+// Through the frame: a page and the log that come slowly, a byte at a time
+// and longer in all than an exchange may take, arrive whole; a status read
+// from the same scanner is given up at the exchange limit.
+TEST_F(GuiTest, SlowPagesAndLogsArriveWholeWhereAStatusReadIsGivenUp) {
+    scanner::requestLimits().exchangeMs = 300;
+    scanner::requestLimits().transferStallSeconds = 1;
+    EmbeddedScanner scanner("E-2");
+    TestFrame* frame = TestFrame::create();
+    frame->SIPAdd->SetValue(wxString::FromUTF8(scanner.address()));
+    wxCommandEvent click(wxEVT_BUTTON);
+    frame->On_StartSession_Click(click);
+    ASSERT_TRUE(b_connected);
+
+    const std::string page = "\xff\xd8 slow page \xff\xd9";
+    scanner.answer("GET", "/api/session/image/1", {200, page, 0, false, 50, "image/jpeg"});
+    g_filelocation = testsupport::installRoot() + "app";
+    s_gfilename = "slow";
+    int number = 1;
+    std::string url = sessionUrl(s_ipaddress, imagePath(1), frame->mtxtSSessionId->GetValue());
+    frame->Getoneimage(number, url);
+    std::ifstream stored(output::targetPath(g_filelocation, "slow", "jpeg"), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(stored), {}), page);
+
+    scanner.answer("GET", "/api/session", {200, testsupport::scanStatusAnswer(1), 0, false, 50});
+    wxTEST_DIALOG(frame->GetScanStatus(), ExpectMessageBox("Timeout was reached", "Error", wxOK | wxICON_ERROR));
+
+    scanner.answer("GET", "/api/scanner/log", {200, "first line\nsecond\n", 0, false, 30, "text/plain"});
+    wxTEST_DIALOG(frame->On_bpGetLog_Clicked(click),
+                  ExpectMessageBox("The current Session will End, Continue?", "info",
+                                   wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, wxID_YES));
+    EXPECT_EQ(frame->stcLog->GetText(), "first line\nsecond\n");
 }

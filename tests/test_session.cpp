@@ -2,7 +2,9 @@
 // scanner simulator on loopback.
 #include "scanner/Request.h"
 #include "scanner/ScannerGlobals.h"
+#include "support/AnsweringOperator.h"
 #include "support/DialogTesting.h"
+#include "support/EmbeddedScanner.h"
 #include "support/GuiTest.h"
 #include "support/LogCapture.h"
 #include "support/ScannerPresets.h"
@@ -11,6 +13,8 @@
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 namespace {
 
@@ -258,4 +262,80 @@ TEST_F(SessionTest, ClosingWhenTheScannerIsIdleStillEndsTheSessionWithoutAnId) {
     const auto ended = scanner.requests("DELETE", "/api/session");
     ASSERT_EQ(ended.size(), 1u);
     EXPECT_EQ(ended[0].target, "/api/session?SessionId=");
+}
+
+// A scanner that accepts connections and never answers, in the middle of a
+// session: ending the session and closing the window still go through, and
+// the scanner is used again once it answers.
+class SilentScannerSessionTest : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        // Longer than either case may take in all: leaving cuts it short.
+        scanner::requestLimits().exchangeMs = 5000;
+        scanner::requestLimits().leavingMs = 300;
+        frame = TestFrame::create();
+        frame->SIPAdd->SetValue(wxString::FromUTF8(scanner.address()));
+        clickOn(frame->bpStartSession);
+        ASSERT_TRUE(b_connected);
+        scanner.clearRequests();
+        scanner.setSilent(true);
+    }
+
+    void clickOn(wxBitmapButton* button) {
+        wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+        click.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(click);
+    }
+
+    EmbeddedScanner scanner{"E-3"};
+    TestFrame* frame = nullptr;
+};
+
+TEST_F(SilentScannerSessionTest, EndSessionGivesUpSoonAndTheScannerIsUsedAgainOnceItAnswers) {
+    const auto start = std::chrono::steady_clock::now();
+    wxTEST_DIALOG(clickOn(frame->bpEndSession), ExpectMessageBox("Timeout was reached", "Error", wxOK | wxICON_ERROR));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(3000));
+    EXPECT_FALSE(b_connected);
+    EXPECT_EQ(scanner.count("DELETE", "/api/session"), 1u);
+    // The timers stop asking; the buttons stay, so a new session can open.
+    pumpEvents(1200);
+    EXPECT_EQ(scanner.count("GET", "/api/session"), 0u);
+    EXPECT_EQ(frame->mtxtSSessionId->GetValue(), "E-3");
+
+    scanner.setSilent(false);
+    scanner.answer("POST", "/api/session", {200, R"({"SessionId":"E-4"})"});
+    clickOn(frame->bpStartSession);
+    EXPECT_TRUE(b_connected);
+    EXPECT_EQ(frame->mtxtSSessionId->GetValue(), "E-4");
+    EXPECT_TRUE(pumpUntil([&] { return scanner.count("GET", "/api/session") > 0; }, 3000));
+}
+
+TEST_F(SilentScannerSessionTest, ClosingWaitsOnlyTheShortLimitOfLeaving) {
+    testsupport::AnsweringOperator operatorAnswers;
+    testsupport::LogCapture log;
+    const auto start = std::chrono::steady_clock::now();
+    frame->Close();
+    const auto took = std::chrono::steady_clock::now() - start;
+
+    EXPECT_LT(took, std::chrono::milliseconds(3000));
+    EXPECT_FALSE(b_connected);
+    EXPECT_TRUE(pumpUntil([] { return wxTopLevelWindows.empty(); }, 2000));
+    const auto sent = scanner.requests();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].path, "/api/scanner/status");
+    EXPECT_EQ(sent[1].method, "DELETE");
+    // The status request reports to the log; the end of the session in its
+    // box, and the window closes anyway.
+    EXPECT_TRUE(log.contains(wxLOG_Message, "Timeout was reached"));
+    ASSERT_EQ(operatorAnswers.boxes().size(), 1u);
+    EXPECT_EQ(operatorAnswers.boxes()[0].message, "Timeout was reached");
+
+    // Only while closing: the next request has the exchange limit again.
+    scanner::Request request;
+    request.url = scanner::scannerUrl(scanner.address(), "/api/scanner/status");
+    const auto again = std::chrono::steady_clock::now();
+    scanner::requestLimits().exchangeMs = 1000;
+    EXPECT_EQ(scanner::perform(request).code, CURLE_OPERATION_TIMEDOUT);
+    EXPECT_GE(std::chrono::steady_clock::now() - again, std::chrono::milliseconds(900));
 }

@@ -9,6 +9,7 @@
 #include <wx/evtloop.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
+#include <wx/time.h>
 #include <wx/timer.h>
 
 #include <algorithm>
@@ -59,9 +60,13 @@ protected:
 private:
     void read() {
         wxEventLoop loop;
-        wxTimer done;
-        done.Bind(wxEVT_TIMER, [&loop](wxTimerEvent&) { loop.Exit(); });
-        done.StartOnce(m_readMs);
+        const wxLongLong until = wxGetLocalTimeMillis() + m_readMs;
+        wxTimer check;
+        // Only the innermost loop may be ended.
+        check.Bind(wxEVT_TIMER, [&loop, until](wxTimerEvent&) {
+            if (wxGetLocalTimeMillis() >= until && wxEventLoopBase::GetActive() == &loop) loop.Exit();
+        });
+        check.Start(10);
         loop.Run();
     }
 

@@ -193,19 +193,13 @@ struct EmbeddedScanner::Impl {
     int listenFd = -1;
     int port = 0;
     std::atomic<bool> stopping{false};
-    std::thread acceptor;
+    std::thread acceptor;  // accepts and serves
 
     mutable std::mutex mutex;  // everything below
     std::map<std::pair<std::string, std::string>, Answer> routes;
     bool silent = false;
     std::function<void(const Request&)> observer;
     std::vector<Request> received;
-    struct Worker {
-        std::thread thread;
-        std::shared_ptr<std::atomic<bool>> done;
-    };
-    std::vector<Worker> workers;
-
     void serve(int fd) {
         Connection connection(fd, stopping);
         Request request;
@@ -224,13 +218,14 @@ struct EmbeddedScanner::Impl {
             if (answer.silent) {
                 connection.hold(-1);
             } else if (answer.delayMs == 0 || connection.hold(answer.delayMs)) {
-                connection.send("HTTP/1.1 " + std::to_string(answer.status) + " " + reasonPhrase(answer.status) +
-                                "\r\nContent-Type: " + answer.contentType +
-                                "\r\nContent-Length: " + std::to_string(answer.body.size()) +
-                                "\r\nConnection: close\r\n\r\n");
+                const std::string head = "HTTP/1.1 " + std::to_string(answer.status) + " " +
+                                         reasonPhrase(answer.status) + "\r\nContent-Type: " + answer.contentType +
+                                         "\r\nContent-Length: " + std::to_string(answer.body.size()) +
+                                         "\r\nConnection: close\r\n\r\n";
                 if (answer.byteIntervalMs == 0) {
-                    connection.send(answer.body);
+                    connection.send(head + answer.body);
                 } else {
+                    connection.send(head);
                     for (std::size_t i = 0; i < answer.body.size() && connection.hold(answer.byteIntervalMs); ++i)
                         connection.send(answer.body.substr(i, 1));
                 }
@@ -240,37 +235,15 @@ struct EmbeddedScanner::Impl {
         close(fd);
     }
 
-    // Joins the workers that are done; all of them when `all`.
-    void reap(bool all) {
-        std::vector<Worker> finished;
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            for (auto it = workers.begin(); it != workers.end();) {
-                if (all || *it->done) {
-                    finished.push_back(std::move(*it));
-                    it = workers.erase(it);
-                } else {
-                    ++it;
-                }
-            }
-        }
-        for (Worker& worker : finished) worker.thread.join();
-    }
-
+    // One connection at a time, as a small embedded server does: the next
+    // waits in the listen queue until this one is answered or its client
+    // goes.
     void acceptLoop() {
         while (!stopping) {
             pollfd p{listenFd, POLLIN, 0};
             if (poll(&p, 1, kPollMs) <= 0) continue;
             const int fd = accept(listenFd, nullptr, nullptr);
-            if (fd < 0) continue;
-            reap(false);
-            auto done = std::make_shared<std::atomic<bool>>(false);
-            std::thread thread([this, fd, done] {
-                serve(fd);
-                *done = true;
-            });
-            std::lock_guard<std::mutex> lock(mutex);
-            workers.push_back({std::move(thread), done});
+            if (fd >= 0) serve(fd);
         }
     }
 };
@@ -306,7 +279,6 @@ EmbeddedScanner::EmbeddedScanner(const std::string& sessionId) : impl_(new Impl)
 EmbeddedScanner::~EmbeddedScanner() {
     impl_->stopping = true;
     impl_->acceptor.join();
-    impl_->reap(true);
     close(impl_->listenFd);
 }
 

@@ -1,7 +1,7 @@
 // A scanner service as small embedded HTTP servers write it, on plain
-// sockets: it reads a request (a body with a length or chunked), ignores
-// "Expect: 100-continue" (it never sends an interim "100 Continue"),
-// answers once and closes the connection. It serves what opening, using and
+// sockets: one connection at a time, it reads a request (a body with a
+// length or chunked), ignores "Expect: 100-continue" (it never sends an
+// interim "100 Continue"), answers once and closes the connection. It serves what opening, using and
 // ending a session needs, and can be made slow or silent at any moment:
 // a silent scanner accepts connections, reads the requests and never
 // answers. It records what arrived and when.
