@@ -331,7 +331,19 @@ TEST_F(HarnessDialogs, ExpectMessageBoxRejectsAnyDifference) {
                             "message box style: expected wxOK|wxICON_ERROR");
     EXPECT_NONFATAL_FAILURE(wxTEST_DIALOG(ShowMessage("x", "info", wxYES_NO | wxICON_QUESTION),
                                           ExpectMessageBox("x", "info", question, wxID_NO)),
-                            "shown wxYES_NO|wxICON_QUESTION");
+                            "the code passed wxYES_NO|wxICON_QUESTION");
+    // The style the code passed, not the one wxMessageBox shows: no icon
+    // is not the information icon.
+    EXPECT_NONFATAL_FAILURE(wxTEST_DIALOG(ShowMessage("x", "info", wxOK | wxICON_INFORMATION),
+                                          ExpectMessageBox("x", "info", wxOK)),
+                            "the code passed wxOK|wxICON_INFORMATION");
+    EXPECT_NONFATAL_FAILURE(wxTEST_DIALOG(ShowMessage("x", "info", wxOK),
+                                          ExpectMessageBox("x", "info", wxOK | wxICON_INFORMATION)),
+                            "the code passed wxOK\n");
+    // A box made without ShowMessage is compared as shown.
+    EXPECT_NONFATAL_FAILURE(wxTEST_DIALOG(wxMessageBox("x", "Error", wxOK | wxICON_EXCLAMATION),
+                                          ExpectMessageBox("x", "Error", error)),
+                            "shown wxOK|wxICON_EXCLAMATION");
     EXPECT_NONFATAL_FAILURE(wxTEST_DIALOG(ShowMessage("x", "Error", error),
                                           ExpectMessageBox("x", "Error", error, wxID_YES)),
                             "which is none of its buttons");
