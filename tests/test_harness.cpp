@@ -492,8 +492,9 @@ TEST(HarnessInstallRoot, RootsOfVanishedProcessesAreSweptAway) {
     makeRoot("veldo-test-new", 0);             // being made, no owner yet
 
     // A test process in that temporary folder sweeps when it makes its root.
+    // It starts as this one did: through the emulator in a cross build.
     const std::string self = std::filesystem::read_symlink("/proc/self/exe");
-    const std::string command = "TMPDIR='" + base + "' '" + self +
+    const std::string command = "TMPDIR='" + base + "' " VELDO_TEST_PROGRAM_LAUNCHER "'" + self +
                                 "' --gtest_filter=HarnessGuiTest.RunsInItsOwnRoot >/dev/null 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0);
 
