@@ -53,7 +53,9 @@ protected:
 
 TEST_F(ScanTest, StatusRecordFillsTheFields) {
     // Every field gets a value of its own, so that no field can be filled
-    // from another's member.
+    // from another's member. The ticks here follow each other at once: no
+    // wait after an answer.
+    tickPacing().answerFactor = 0;
     struct Case {
         std::string answer;
         const char* scanned;

@@ -2,6 +2,7 @@
 
 #include "scanner/Request.h"
 #include "scanner/ScannerGlobals.h"
+#include "scanner/TickGuard.h"
 #include "settings/LangText.h"
 #include "settings/ProfileGlobals.h"
 #include "settings/SettingsGlobals.h"
@@ -148,10 +149,12 @@ void recordStartState() {
     for (const LangRow& row : langTextRows()) keep(*row.target);
     for (const PictureRow& row : langPictureRows()) keep(*row.target);
 
-    // The About window, and the request layer's time limits.
+    // The About window, the request layer's time limits and the timers'
+    // pacing.
     keep(aframe);
     keep(g_aboutwinid);
     keep(scanner::requestLimits());
+    keep(tickPacing());
 }
 
 void restoreStartState() {
