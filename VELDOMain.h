@@ -5,12 +5,16 @@
 
 #include "scanner/Records.h"
 #include "scanner/Request.h"
+#include "scanner/TickGuard.h"
 #include "ui/forms/GUIFrame.h"
 
 #include <wx/bitmap.h>
 
 #include <optional>
 #include <string>
+#include <vector>
+
+#include <sys/types.h>
 
 class VELDOFrame : public GUIFrame {
 public:
@@ -139,15 +143,40 @@ private:
     std::optional<SessionStatusRecord> readScanStatus();
     void showScanCounters(const SessionStatusRecord& record);
     void showScanDetails(const SessionStatusRecord& record);
+    // What the operator chose for the file a new one is to be stored as.
+    enum class Settled {
+        Free,       // nothing was there
+        Overwrite,  // "Yes": the file there makes way
+        Declined,   // the rename dialog was closed: nothing is stored
+    };
     // While a file exists at `path`, asks whether to overwrite it or give a
-    // new name (`name` + "." + `extension` in the output folder). False when
-    // the operator closed the rename dialog; true when `path` may be written.
-    bool settleExistingTarget(std::string& path, std::string name, const std::string& extension, bool showFullPath);
+    // new name (`name` + "." + `extension` in the output folder; `name` and
+    // `path` follow the new name).
+    Settled settleExistingTarget(std::string& path, std::string& name, const std::string& extension,
+                                 bool showFullPath);
+    // Puts the complete file `from` at `path` as settled, with `mode`; a
+    // file that appeared there since is asked about in its turn. 0 when
+    // stored, ECANCELED when the operator declined, else an errno value.
+    int placeSettled(const std::string& from, std::string& path, std::string& name, const std::string& extension,
+                     bool showFullPath, Settled settled, mode_t mode);
+    // The staged pages stored in the output folder one by one, each under
+    // the name it would have had as a single page, the question included.
+    // A page that cannot be stored stays staged.
+    struct StoredPages {
+        std::vector<std::string> left;  // the staged files that stay
+        std::string firstTarget;        // the first that failed, and why
+        int firstError = 0;
+    };
+    StoredPages storeStagedPages();
+    // Before the program ends: the pages still staged are stored like the
+    // pages of a failed merge, and a box names those that could not be.
+    void storeStagedPagesBeforeExit();
 
-    // A tick that arrives while the same timer's previous request, or a box
-    // it opened, is still in progress does nothing, so boxes never pile up.
-    bool m_scanStatusTickBusy = false;
-    bool m_sessionTickBusy = false;
+    // A tick of either timer is in progress, its request or its box, and
+    // the scan-status timer's waits (scanner/TickGuard.h): boxes never pile
+    // up, and a silent or slow scanner does not hold the window.
+    bool m_ticking = false;
+    TickPacer m_scanStatusPacer;
 
     // GTK selects the token list's first row by itself when the list takes
     // the focus with no current row; that selection is not the operator's

@@ -1,13 +1,14 @@
 #include "scanner/OutputFiles.h"
 
-#include "scanner/FileNames.h"
-
 #include <podofo/podofo.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <exception>
+#include <ostream>
+#include <streambuf>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,6 +17,10 @@
 namespace output {
 
 namespace {
+
+// Pages are received in pieces of a few KiB; one write call per MiB
+// instead of stdio's 4 KiB keeps the transfer at the speed of the wire.
+constexpr std::size_t kStreamBuffer = 1 << 20;
 
 // Writes all of `data`, across short writes and interruptions.
 int writeAll(int fd, const char* data, std::size_t size) {
@@ -31,30 +36,77 @@ int writeAll(int fd, const char* data, std::size_t size) {
     return 0;
 }
 
-int copyDescriptor(int from, int to) {
-    char buffer[64 * 1024];
+// Copies everything from `in` onto the end of `out`: in the kernel where
+// the two file systems allow it, through a buffer where they do not.
+int copyDescriptor(int in, int out) {
+    bool kernel = true;
     for (;;) {
-        const ssize_t got = ::read(from, buffer, sizeof buffer);
+        const ssize_t copied = ::copy_file_range(in, nullptr, out, nullptr, kStreamBuffer * 64, 0);
+        if (copied == 0) return 0;
+        if (copied > 0) continue;
+        if (errno == EINTR) continue;
+        if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) {
+            kernel = false;
+            break;
+        }
+        return errno;
+    }
+    if (kernel) return 0;
+    std::vector<char> buffer(kStreamBuffer);
+    for (;;) {
+        const ssize_t got = ::read(in, buffer.data(), buffer.size());
         if (got == 0) return 0;
         if (got < 0) {
             if (errno == EINTR) continue;
             return errno;
         }
-        if (const int error = writeAll(to, buffer, static_cast<std::size_t>(got))) return error;
+        if (const int error = writeAll(out, buffer.data(), static_cast<std::size_t>(got))) return error;
     }
 }
 
-// Copies the file `from` into the open `to` and closes `to`; 0 or errno.
-int copyIntoAndClose(const std::string& from, int to) {
-    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    int error = in < 0 ? errno : 0;
-    if (in >= 0) {
-        error = copyDescriptor(in, to);
-        ::close(in);
+// Renames `from` to `to` in one step; with NewOnly never over anything.
+int renameInto(const std::string& from, const std::string& to, Placement how) {
+    if (how == Placement::Replace) {
+        return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
     }
-    // A full disk may only show when the data is flushed at close.
-    if (::close(to) != 0 && error == 0) error = errno;
-    return error;
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    // A file system without that rename: a hard link does not replace
+    // anything either.
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        ::unlink(from.c_str());
+        return 0;
+    }
+    if (errno != EPERM && errno != EOPNOTSUPP) return errno;
+    // Nor hard links: checked just before.
+    struct stat there {};
+    if (::lstat(to.c_str(), &there) == 0) return EEXIST;
+    return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+// An ostream for the PDF library over a pending file's stream. The library
+// does not look at the result of its writes; the pending file keeps it.
+class PendingStreamBuffer : public std::streambuf {
+public:
+    explicit PendingStreamBuffer(std::FILE* file) : m_file(file) {}
+
+protected:
+    int_type overflow(int_type c) override {
+        if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+        return std::fputc(c, m_file) == EOF ? traits_type::eof() : c;
+    }
+    std::streamsize xsputn(const char* data, std::streamsize size) override {
+        return static_cast<std::streamsize>(std::fwrite(data, 1, static_cast<std::size_t>(size), m_file));
+    }
+
+private:
+    std::FILE* m_file;
+};
+
+std::string libraryText(const PoDoFo::PdfError& e) {
+    const char* text = PoDoFo::PdfError::ErrorMessage(e.GetError());
+    if (text == nullptr || *text == '\0') text = PoDoFo::PdfError::ErrorName(e.GetError());
+    return text != nullptr && *text != '\0' ? text : "PDF error";
 }
 
 }  // namespace
@@ -68,6 +120,11 @@ std::string extensionFromContentType(const std::string& contentType) {
 
 std::string targetPath(const std::string& folder, const std::string& name, const std::string& extension) {
     return folder + "/" + name + "." + extension;
+}
+
+std::string folderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "./" : path.substr(0, slash + 1);
 }
 
 std::string sequenceText(long long number, int digits) {
@@ -86,83 +143,134 @@ int makePrivateFile(const std::string& folder, const std::string& prefix, const 
     return fd;
 }
 
-int copyToNewFile(const std::string& from, const std::string& to) {
-    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (out < 0) return errno;
-    const int error = copyIntoAndClose(from, out);
-    // A half-written page would pass for a stored one.
-    if (error != 0) ::unlink(to.c_str());
+mode_t ordinaryFileMode() {
+    // The GUI thread is the only one that creates files.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+int placeFile(const std::string& from, const std::string& target, Placement how, mode_t mode) {
+    const int in = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (in < 0) return errno;
+    int error = ::fchmod(in, mode) == 0 ? renameInto(from, target, how) : errno;
+    if (error == EXDEV) {
+        PendingFile copy;
+        error = copy.create(folderOf(target));
+        if (error == 0) error = copy.append(in);
+        if (error == 0 && ::fchmod(copy.m_fd, mode) != 0) error = errno;
+        if (error == 0) error = copy.finish();
+        if (error == 0) error = renameInto(copy.path(), target, how);
+        if (error == 0) {
+            copy.keep();
+            ::unlink(from.c_str());
+        }
+    }
+    ::close(in);
     return error;
 }
 
-int stagePdfPage(const std::string& from, const std::string& folder, std::string& stagedPath) {
-    std::string path;
-    const int out = makePrivateFile(folder, "pdfpage-", ".pdf", path);
-    if (out < 0) return errno;
-    const int error = copyIntoAndClose(from, out);
-    if (error != 0) {
-        ::unlink(path.c_str());
-        return error;
-    }
-    stagedPath = path;
-    return 0;
-}
-
-TemporaryPage::~TemporaryPage() {
-    close();
+PendingFile::~PendingFile() {
+    if (m_stream != nullptr) std::fclose(m_stream);
+    if (m_fd >= 0) ::close(m_fd);
     if (!m_path.empty()) ::unlink(m_path.c_str());
 }
 
-int TemporaryPage::create(const std::string& folder) {
-    const int fd = makePrivateFile(folder, "page-", "", m_path);
-    if (fd < 0) return errno;
-    m_file = ::fdopen(fd, "wb");
-    if (m_file == nullptr) {
-        const int error = errno;
-        ::close(fd);
-        return error;
+int PendingFile::create(const std::string& folder) {
+    m_fd = makePrivateFile(folder, "tessalyscan-", "", m_path);
+    if (m_fd < 0) return errno;
+    // stdio forgets why a write failed; this stream's own write keeps it.
+    const cookie_io_functions_t functions{nullptr, &PendingFile::writeThrough, nullptr, nullptr};
+    m_stream = ::fopencookie(this, "w", functions);
+    if (m_stream == nullptr || std::setvbuf(m_stream, nullptr, _IOFBF, kStreamBuffer) != 0) {
+        return ENOMEM;
     }
     return 0;
 }
 
-int TemporaryPage::close() {
-    if (m_file == nullptr) return 0;
-    const bool failed = std::ferror(m_file) != 0;
-    int error = failed ? EIO : 0;
-    if (std::fclose(m_file) != 0 && error == 0) error = errno;
-    m_file = nullptr;
+ssize_t PendingFile::writeThrough(void* self, const char* data, std::size_t size) {
+    auto* file = static_cast<PendingFile*>(self);
+    if (file->m_error == 0) file->m_error = writeAll(file->m_fd, data, size);
+    // Nothing is written after a failure: the file is incomplete anyway.
+    return file->m_error == 0 ? static_cast<ssize_t>(size) : 0;
+}
+
+int PendingFile::finish() {
+    int error = 0;
+    if (m_stream != nullptr) {
+        const bool flushed = std::fflush(m_stream) == 0;
+        std::fclose(m_stream);
+        m_stream = nullptr;
+        error = m_error != 0 ? m_error : flushed ? 0 : EIO;
+    }
+    if (m_fd < 0) return error != 0 ? error : EBADF;
+    // Some file systems report a full disk only here.
+    if (::close(m_fd) != 0 && error == 0) error = errno;
+    m_fd = -1;
     return error;
 }
 
-std::string mergePdfFiles(const std::vector<std::string>& pages, const std::string& target) {
-    if (pages.empty()) return std::string();
+int PendingFile::append(int in) {
+    if (m_error == 0 && std::fflush(m_stream) == 0) m_error = copyDescriptor(in, m_fd);
+    return m_error;
+}
+
+std::string PendingFile::keep() {
+    std::string path;
+    path.swap(m_path);
+    return path;
+}
+
+MergeFailure mergePdfFiles(const std::vector<std::string>& pages, PendingFile& target) {
+    MergeFailure failure;
+    if (pages.empty()) return failure;
     // Append notes every reference it renumbers; they are not the operator's.
     PoDoFo::PdfError::EnableLogging(false);
-    // Only a file this merge created may be removed after a failed write.
-    bool wroteNewFile = false;
+    std::size_t page = 0;
     try {
         PoDoFo::PdfMemDocument merged;
         merged.Load(pages.front().c_str());
-        for (std::size_t i = 1; i < pages.size(); ++i) {
+        for (page = 1; page < pages.size(); ++page) {
             PoDoFo::PdfMemDocument next;
-            next.Load(pages[i].c_str());
+            next.Load(pages[page].c_str());
             merged.Append(next, true);
         }
         merged.SetPageMode(PoDoFo::ePdfPageModeUseBookmarks);
         merged.SetHideToolbar();
         merged.SetPageLayout(PoDoFo::ePdfPageLayoutTwoColumnLeft);
-        wroteNewFile = !pathExists(target);
-        merged.Write(target.c_str());
-        return std::string();
+
+        // The library's own file writing never reports a failed write or
+        // close; this stream's failures are the pending file's.
+        page = pages.size();
+        PendingStreamBuffer buffer(target.stream());
+        std::ostream out(&buffer);
+        PoDoFo::PdfOutputDevice device(&out);
+        merged.Write(&device);
+        out.flush();
+        std::fflush(target.stream());
+        if (target.failure() != 0) {
+            failure.kind = MergeFailure::Kind::NotWritten;
+            failure.error = target.failure();
+        }
+        return failure;
     } catch (const PoDoFo::PdfError& e) {
-        if (wroteNewFile) ::unlink(target.c_str());
-        const char* text = PoDoFo::PdfError::ErrorMessage(e.GetError());
-        if (text == nullptr || *text == '\0') text = PoDoFo::PdfError::ErrorName(e.GetError());
-        return text != nullptr && *text != '\0' ? text : "PDF error";
+        failure.libraryText = libraryText(e);
+    } catch (const std::bad_alloc&) {
+        failure.kind = MergeFailure::Kind::NotWritten;
+        failure.error = ENOMEM;
+        return failure;
     } catch (const std::exception& e) {
-        if (wroteNewFile) ::unlink(target.c_str());
-        return *e.what() != '\0' ? e.what() : "PDF error";
+        failure.libraryText = *e.what() != '\0' ? e.what() : "PDF error";
     }
+    if (page < pages.size()) {
+        failure.kind = MergeFailure::Kind::PageUnreadable;
+        failure.page = page;
+    } else {
+        // A write that failed is the reason, whatever the library made of it.
+        failure.kind = MergeFailure::Kind::NotWritten;
+        failure.error = target.failure();
+    }
+    return failure;
 }
 
 }  // namespace output

@@ -94,7 +94,8 @@ void VELDOFrame::DeleteallImage() {
 
     if (!kept.empty()) {
         // Some pages are still there: Get All Image must still be able to
-        // fetch them, so the pages are not marked deleted.
+        // fetch them, whatever an earlier pass found.
+        b_allimagedelete = false;
         ShowMessage(unableToDelete(kept), "Error", wxOK | wxICON_ERROR);
         return;
     }

@@ -6,16 +6,36 @@
 #include <wx/gdicmn.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 class wxImage;
 
 namespace pageimage {
 
+// The largest picture that is decoded at all: 64 Mi pixels (8192 x 8192),
+// at most 32767 on a side. The largest page the scanner makes (A3 width,
+// 400 mm long, 300 dpi) is about 17 Mpx and an 8K screen is 33 Mpx; a header
+// that declares more is not a page, and decoding it would allocate without
+// end (20000 x 20000 is 1.2 GB).
+constexpr std::uint64_t kMaxPicturePixels = std::uint64_t{1} << 26;
+constexpr std::uint32_t kMaxPictureSide = 32767;
+
+// The check made on the bytes before any decoder sees them: reads the
+// picture size that the header of `data` declares for the decoder `type`
+// (JPEG, PNG, TIFF, BMP or XPM; wxBITMAP_TYPE_ANY: whichever of these the
+// first bytes name) without decoding anything. True, with `detected` set to
+// that decoder, when the declared size is within the bounds above. False
+// for a larger picture, for a header it cannot read, and for any other
+// format, whose size cannot be known before its decoder allocates it.
+bool pictureHeaderFits(const unsigned char* data, std::size_t size, wxBitmapType type,
+                       wxBitmapType* detected = nullptr);
+
 // Decodes `size` bytes with the decoder `type` (wxBITMAP_TYPE_ANY: by their
-// content). False, with `image` left empty, for bytes that are not a picture
-// with a size: the bytes come from the scanner, and no decoder complaint may
-// reach the log, which would pop up a log window besides the caller's box.
+// content) once pictureHeaderFits accepts them. False, with `image` left
+// empty, for bytes that are not a picture of an acceptable size: the bytes
+// come from the scanner, and no decoder complaint may reach the log, which
+// would pop up a log window besides the caller's box.
 bool decode(const char* data, std::size_t size, wxBitmapType type, wxImage& image);
 
 // The text after the first "/" of a content type, or the whole text when

@@ -16,59 +16,108 @@
 #include <climits>
 #include <cstdio>
 
+#include <unistd.h>
+
 namespace {
 
-// Keeps a received PDF page for the merge after the last page.
-void stageForMerge(const std::string& pagePath) {
-    std::string staged;
-    if (const int error = output::stagePdfPage(pagePath, s_tmppath, staged)) {
-        showSystemError(error);
-        return;
+// Keeps a received PDF page for the merge after the last page. A page that
+// was received elsewhere is moved beside the other staged pages. False, with
+// a box, when it cannot be kept there.
+bool stageForMerge(output::PendingFile& page) {
+    std::string staged = page.path();
+    if (output::folderOf(staged) != s_tmppath) {
+        const int fd = output::makePrivateFile(s_tmppath, "tessalyscan-", "", staged);
+        int error = fd < 0 ? errno : 0;
+        if (fd >= 0) {
+            ::close(fd);
+            error = output::placeFile(page.path(), staged, output::Placement::Replace, 0600);
+            if (error != 0) ::unlink(staged.c_str());
+        }
+        if (error != 0) {
+            showFileNotWritten(s_tmppath + s_gfilename + ".pdf", error);
+            return false;
+        }
     }
+    page.keep();
     if (i_pdfindex == 0) {
         s_mergepdffilename = output::targetPath(g_filelocation, s_gfilename, "pdf");
     }
+    s_pdfpagename[i_pdfindex] = s_gfilename;
     s_pdffile[i_pdfindex++] = staged;
     b_mergefile = true;
+    return true;
 }
 
 }  // namespace
 
-bool VELDOFrame::settleExistingTarget(std::string& path, std::string name, const std::string& extension,
-                                      bool showFullPath) {
+VELDOFrame::Settled VELDOFrame::settleExistingTarget(std::string& path, std::string& name,
+                                                     const std::string& extension, bool showFullPath) {
     while (pathExists(path)) {
         const std::string shown = showFullPath ? path : name + "." + extension;
         if (ShowMessage(fromLocale(shown) + ss_file_exists, ss_info, wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION) ==
             wxYES) {
-            return true;
+            return Settled::Overwrite;
         }
         // The same English title and label in every language.
         DiagFileName dialog(this, -1, "New Filename", wxDefaultPosition, wxSize(435, 149), wxDEFAULT_DIALOG_STYLE);
         if (dialog.ShowModal() != wxID_OK) {
-            return false;
+            return Settled::Declined;
         }
         name = toLocale(dialog.mtxtNewFilename->GetValue());
         path = output::targetPath(g_filelocation, name, extension);
     }
-    return true;
+    return Settled::Free;
+}
+
+int VELDOFrame::placeSettled(const std::string& from, std::string& path, std::string& name,
+                             const std::string& extension, bool showFullPath, Settled settled, mode_t mode) {
+    for (;;) {
+        if (settled == Settled::Declined) {
+            return ECANCELED;
+        }
+        const bool overwrite = settled == Settled::Overwrite;
+        const int error = output::placeFile(from, path, overwrite ? output::Placement::Replace
+                                                                  : output::Placement::NewOnly, mode);
+        if (error != EEXIST || overwrite) {
+            return error;
+        }
+        // Something arrived there since the question, and is asked about
+        // in its turn. What the question cannot see (a link to nowhere) is
+        // left alone.
+        settled = settleExistingTarget(path, name, extension, showFullPath);
+        if (settled == Settled::Free) {
+            return EEXIST;
+        }
+    }
 }
 
 void VELDOFrame::Getoneimage(int&, std::string& imageUrl) {
-    // A private file rather than a fixed name in a shared folder, where a
-    // planted link could redirect the write. It goes on every outcome.
-    output::TemporaryPage page;
-    if (const int error = page.create(s_tmppath)) {
-        showSystemError(error);
+    // Each page is received into a private file in the folder where it will
+    // most likely stay, and then put in place by a rename: a page to merge
+    // beside the staged pages, any other in the output folder. The place
+    // shows the old file or the whole new one, never a part.
+    const bool staging =
+        chkMergePDF->IsChecked() && i_pdfindex < kMaxStagedPdfPages && g_scanneroutputformat == "PDF";
+    const std::string folder = staging ? s_tmppath : g_filelocation + "/";
+    output::PendingFile page;
+    if (const int error = page.create(folder)) {
+        showFileNotWritten(folder + s_gfilename, error);
         return;
     }
 
     scanner::Request request;
     request.url = imageUrl;
     request.sink = scanner::Sink::File;
-    request.file = page.file();
+    request.file = page.stream();
     const scanner::Response response = scanner::perform(request);
+    const std::string extension = output::extensionFromContentType(response.contentType);
     if (response.transportFailed()) {
-        showTransportFailure(response, ss_error);
+        // A write that failed ends the transfer too; its reason is the one.
+        if (page.failure() != 0) {
+            showFileNotWritten(folder + s_gfilename + "." + extension, page.failure());
+        } else {
+            showTransportFailure(response, ss_error);
+        }
         return;
     }
     if (response.status == 404) {
@@ -78,28 +127,24 @@ void VELDOFrame::Getoneimage(int&, std::string& imageUrl) {
         displayhttpcode(response.status);
         return;
     }
-    if (const int error = page.close()) {
-        showSystemError(error);
+    if (const int error = page.finish()) {
+        showFileNotWritten(folder + s_gfilename + "." + extension, error);
         return;
     }
 
-    const std::string extension = output::extensionFromContentType(response.contentType);
     b_mergefile = false;
-    if (extension == "pdf" && chkMergePDF->IsChecked() && i_pdfindex < kMaxStagedPdfPages) {
-        stageForMerge(page.path());
+    if (extension == "pdf" && chkMergePDF->IsChecked() && i_pdfindex < kMaxStagedPdfPages && stageForMerge(page)) {
         return;
     }
 
     std::string target = output::targetPath(g_filelocation, s_gfilename, extension);
-    if (!settleExistingTarget(target, s_gfilename, extension, false)) {
-        return;
-    }
-    if (pathExists(target) && std::remove(target.c_str()) != 0) {
-        showSystemError(errno);
-        return;
-    }
-    if (const int error = output::copyToNewFile(page.path(), target)) {
-        showSystemError(error);
+    std::string name = s_gfilename;
+    const Settled settled = settleExistingTarget(target, name, extension, false);
+    const int error = placeSettled(page.path(), target, name, extension, false, settled, output::ordinaryFileMode());
+    if (error == 0) {
+        page.keep();
+    } else if (error != ECANCELED) {
+        showFileNotWritten(target, error);
     }
 }
 

@@ -1,40 +1,153 @@
-// Joining the staged PDF pages into one file.
+// Joining the staged PDF pages into one file, and keeping the pages when
+// that file cannot be made.
 #include "VELDOMain.h"
 
 #include "scanner/FileNames.h"
 #include "scanner/OutputFiles.h"
+#include "scanner/Reports.h"
 #include "scanner/ScannerGlobals.h"
 #include "settings/LangText.h"
+#include "settings/SettingsGlobals.h"
+#include "settings/TextConv.h"
 #include "ui/MessageBox.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <utility>
 #include <vector>
+
+namespace {
+
+// Set by a merge that failed and could not store every page one by one
+// either: the pages still staged are their only copies, and stay for the
+// next merge instead of being freed.
+bool keepStagedPages = false;
+
+int stagedCount() {
+    return std::clamp(i_pdfindex, 0, kMaxStagedPdfPages);
+}
+
+// The reason the merged file was not made, for the failure box.
+wxString mergeFailureReason(const output::MergeFailure& failure) {
+    if (failure.kind == output::MergeFailure::Kind::PageUnreadable) {
+        return ss_pdf_page_unreadable + fromLocale(s_pdfpagename[failure.page] + ".pdf") + " (" +
+               wxString::FromUTF8(failure.libraryText) + ")";
+    }
+    if (failure.error != 0) {
+        return fromLocale(std::strerror(failure.error));
+    }
+    return wxString::FromUTF8(failure.libraryText);
+}
+
+}  // namespace
 
 void VELDOFrame::mergepdf() {
     if (i_pdfindex <= 0) {
         return;
     }
     // The question shows the whole path, the rename stays in the output folder.
-    if (!settleExistingTarget(s_mergepdffilename, std::string(), "pdf", true)) {
+    std::string name;
+    const Settled settled = settleExistingTarget(s_mergepdffilename, name, "pdf", true);
+    if (settled == Settled::Declined) {
         return;
     }
-    if (pathExists(s_mergepdffilename)) {
-        std::remove(s_mergepdffilename.c_str());
+
+    // Written beside its place and renamed there once complete: after "Yes"
+    // the old file stays whole until the new one is.
+    const std::vector<std::string> pages(s_pdffile, s_pdffile + stagedCount());
+    output::PendingFile merged;
+    output::MergeFailure failure;
+    int error = merged.create(output::folderOf(s_mergepdffilename));
+    if (error == 0) {
+        failure = output::mergePdfFiles(pages, merged);
     }
-    const int staged = std::min(i_pdfindex, kMaxStagedPdfPages);
-    const std::vector<std::string> pages(s_pdffile, s_pdffile + staged);
-    const std::string error = output::mergePdfFiles(pages, s_mergepdffilename);
-    if (!error.empty()) {
-        ShowMessage(wxString::FromUTF8(error), ss_error, wxOK | wxICON_ERROR);
+    if (error == 0 && !failure) {
+        error = merged.finish();
+        if (error == 0) {
+            error = placeSettled(merged.path(), s_mergepdffilename, name, "pdf", true, settled,
+                                 output::ordinaryFileMode());
+        }
+        if (error == 0) {
+            merged.keep();
+        }
+        if (error == 0 || error == ECANCELED) {
+            return;
+        }
+    }
+    if (!failure) {
+        failure.kind = output::MergeFailure::Kind::NotWritten;
+        failure.error = error;
+    }
+
+    // No merged file: the staged pages are the only copies. They are stored
+    // as single pages would have been.
+    ShowMessage(ss_merge_failed + fromLocale(s_mergepdffilename) + "\n" + mergeFailureReason(failure) + "\n" +
+                    ss_pages_stored_singly,
+                ss_error, wxOK | wxICON_ERROR);
+    const StoredPages stored = storeStagedPages();
+    if (!stored.left.empty()) {
+        keepStagedPages = true;
+        ShowMessage(fileNotWritten(stored.firstTarget, stored.firstError) + "\n" + ss_pages_kept_staged, ss_error,
+                    wxOK | wxICON_ERROR);
     }
 }
 
 void VELDOFrame::freePDFmem() {
-    const int staged = std::clamp(i_pdfindex, 0, kMaxStagedPdfPages);
+    if (std::exchange(keepStagedPages, false)) {
+        return;
+    }
+    const int staged = stagedCount();
     for (int i = 0; i < staged; ++i) {
         // One already gone does not keep the others.
         std::remove(s_pdffile[i].c_str());
     }
     i_pdfindex = 0;
+}
+
+VELDOFrame::StoredPages VELDOFrame::storeStagedPages() {
+    StoredPages stored;
+    const int staged = stagedCount();
+    int kept = 0;
+    for (int i = 0; i < staged; ++i) {
+        std::string name = s_pdfpagename[i];
+        std::string target = output::targetPath(g_filelocation, name, "pdf");
+        const Settled settled = settleExistingTarget(target, name, "pdf", false);
+        const int error =
+            placeSettled(s_pdffile[i], target, name, "pdf", false, settled, output::ordinaryFileMode());
+        if (error == 0) {
+            continue;
+        }
+        if (error == ECANCELED) {
+            // Given up by the operator, as a single page can be.
+            std::remove(s_pdffile[i].c_str());
+            continue;
+        }
+        if (stored.left.empty()) {
+            stored.firstTarget = target;
+            stored.firstError = error;
+        }
+        stored.left.push_back(s_pdffile[i]);
+        s_pdffile[kept] = s_pdffile[i];
+        s_pdfpagename[kept] = s_pdfpagename[i];
+        ++kept;
+    }
+    i_pdfindex = kept;
+    return stored;
+}
+
+void VELDOFrame::storeStagedPagesBeforeExit() {
+    if (stagedCount() == 0) {
+        return;
+    }
+    const StoredPages stored = storeStagedPages();
+    if (stored.left.empty()) {
+        return;
+    }
+    wxString text = fileNotWritten(stored.firstTarget, stored.firstError) + "\n" + ss_pages_left_in;
+    for (const std::string& path : stored.left) {
+        text << "\n" << fromLocale(path);
+    }
+    ShowMessage(text, ss_error, wxOK | wxICON_ERROR);
 }

@@ -20,6 +20,14 @@ void showSystemError(int error) {
     ShowMessage(fromLocale(std::strerror(error)), ss_error, wxOK | wxICON_ERROR);
 }
 
+wxString fileNotWritten(const std::string& path, int error) {
+    return ss_file_not_written + fromLocale(path) + "\n" + fromLocale(std::strerror(error));
+}
+
+void showFileNotWritten(const std::string& path, int error) {
+    ShowMessage(fileNotWritten(path, error), ss_error, wxOK | wxICON_ERROR);
+}
+
 void showInvalidAnswer() {
     ShowMessage(ss_invalid_answer, ss_error, wxOK | wxICON_ERROR);
 }

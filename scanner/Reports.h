@@ -5,6 +5,8 @@
 
 #include <wx/string.h>
 
+#include <string>
+
 // The library's text for a transport failure, under `caption`.
 void showTransportFailure(const scanner::Response& response, const wxString& caption);
 // The same text handed to the wxWidgets log, for the requests that show no
@@ -12,5 +14,9 @@ void showTransportFailure(const scanner::Response& response, const wxString& cap
 void logTransportFailure(const scanner::Response& response);
 // The system's text for a failed file operation (an errno value).
 void showSystemError(int error);
+// "The file could not be written: " + path, and on the next line the
+// system's reason; the box shows it under ss_error.
+wxString fileNotWritten(const std::string& path, int error);
+void showFileNotWritten(const std::string& path, int error);
 // A 200 answer that is not the JSON the operation reads.
 void showInvalidAnswer();

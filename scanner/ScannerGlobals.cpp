@@ -13,6 +13,7 @@ std::string s_gfilename;
 int g_sessimagecount = 0;
 int i_seqlength = 6;
 std::string s_pdffile[kMaxStagedPdfPages];
+std::string s_pdfpagename[kMaxStagedPdfPages];
 int i_pdfindex = 0;
 std::string s_mergepdffilename;
 bool b_mergefile = false;

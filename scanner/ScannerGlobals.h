@@ -28,10 +28,12 @@ extern std::string s_gfilename;
 extern int g_sessimagecount;
 extern int i_seqlength;
 
-// PDF pages staged for merging: their paths, how many are valid, the merged
-// file's path, and whether the page just fetched was staged.
+// PDF pages staged for merging: their paths, the names they would have had
+// as single pages, how many are valid, the merged file's path, and whether
+// the page just fetched was staged.
 constexpr int kMaxStagedPdfPages = 200;
 extern std::string s_pdffile[kMaxStagedPdfPages];
+extern std::string s_pdfpagename[kMaxStagedPdfPages];
 extern int i_pdfindex;
 extern std::string s_mergepdffilename;
 extern bool b_mergefile;

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,7 +32,7 @@ std::string settingsText(const nlohmann::json& doc) {
 
 namespace {
 
-bool writeAll(int fd, const std::string& text) {
+int writeAll(int fd, const std::string& text) {
     std::size_t done = 0;
     while (done < text.size()) {
         const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
@@ -38,23 +40,67 @@ bool writeAll(int fd, const std::string& text) {
             if (errno == EINTR) {
                 continue;
             }
-            return false;
+            return errno;
         }
         done += static_cast<std::size_t>(n);
     }
-    return true;
+    return 0;
 }
 
 // The mode a newly created file would get, so the settings stay readable by
 // the operator's tools as before (mkstemp itself creates files as 0600).
-mode_t newFileMode(const std::string& path) {
-    struct stat old {};
-    if (::stat(path.c_str(), &old) == 0) {
-        return old.st_mode & 07777;
-    }
+mode_t newFileMode() {
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
+}
+
+// How a save by rename went.
+enum class Renamed {
+    Saved,
+    NotPossible,  // the folder takes no new file, or the owner cannot be kept
+    Failed,       // a write failed: the old file is whole
+};
+
+// Writes the text into a new file beside `path` and renames it over the old
+// one, which stays whole until then. The new file takes the old one's owner
+// and mode.
+Renamed replaceByRename(const std::string& path, const std::string& text, const struct stat* old) {
+    std::string temp = path + ".XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        return errno == EACCES || errno == EPERM ? Renamed::NotPossible : Renamed::Failed;
+    }
+    Renamed result = Renamed::Saved;
+    if (old != nullptr && (old->st_uid != ::geteuid() || old->st_gid != ::getegid()) &&
+        ::fchown(fd, old->st_uid, old->st_gid) != 0) {
+        result = Renamed::NotPossible;
+    }
+    const mode_t mode = old != nullptr ? old->st_mode & 07777 : newFileMode();
+    if (result == Renamed::Saved && (::fchmod(fd, mode) != 0 || writeAll(fd, text) != 0 || ::fsync(fd) != 0)) {
+        result = Renamed::Failed;
+    }
+    if (::close(fd) != 0 && result == Renamed::Saved) result = Renamed::Failed;
+    if (result == Renamed::Saved && std::rename(temp.c_str(), path.c_str()) != 0) result = Renamed::Failed;
+    if (result != Renamed::Saved) {
+        std::remove(temp.c_str());
+    }
+    return result;
+}
+
+// Writes the text over the file itself, which keeps its owner and mode by
+// being the same file: the new text first, then the file cut to its length,
+// so a write refused at the start changes nothing.
+int rewriteInPlace(const std::string& path, const std::string& text) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return errno;
+    }
+    int error = writeAll(fd, text);
+    if (error == 0 && ::ftruncate(fd, static_cast<off_t>(text.size())) != 0) error = errno;
+    if (error == 0 && ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    return error;
 }
 
 }  // namespace
@@ -67,25 +113,45 @@ bool saveJsonFile(const std::string& path, const nlohmann::json& doc) {
         return false;
     }
 
+    struct stat old {};
+    if (::stat(path.c_str(), &old) != 0) {
+        return replaceByRename(path, text, nullptr) == Renamed::Saved;
+    }
     // A file the operator may not write stays as it is, although the rename
     // below could replace it.
-    if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0) {
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 || !S_ISREG(old.st_mode)) {
         return false;
     }
-    std::string temp = path + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
-        return false;
+    switch (replaceByRename(path, text, &old)) {
+    case Renamed::Saved:
+        return true;
+    case Renamed::NotPossible:
+        // As an ordinary save would: the file itself is written.
+        return rewriteInPlace(path, text) == 0;
+    case Renamed::Failed:
+        break;
     }
-    const bool written = ::fchmod(fd, newFileMode(path)) == 0 && writeAll(fd, text) && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed || std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
+    return false;
 }
 
 bool keepUnreadableFile(const std::string& path) {
-    return std::rename(path.c_str(), (path + ".unreadable").c_str()) == 0;
+    // A name of its own: an earlier kept copy is never replaced.
+    for (int copy = 1; copy <= 1000; ++copy) {
+        const std::string kept = path + ".unreadable" + (copy == 1 ? std::string() : "." + std::to_string(copy));
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, kept.c_str(), RENAME_NOREPLACE) == 0) {
+            return true;
+        }
+        if (errno == EEXIST) {
+            continue;
+        }
+        // A file system without that rename: a hard link cannot replace a
+        // file either.
+        if ((errno == EINVAL || errno == ENOSYS) && ::link(path.c_str(), kept.c_str()) == 0) {
+            return ::unlink(path.c_str()) == 0;
+        }
+        if (errno != EEXIST) {
+            return false;
+        }
+    }
+    return false;
 }

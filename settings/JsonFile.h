@@ -1,6 +1,7 @@
-// Reading and writing the settings files. A save never destroys the old
+// Reading and writing the settings files. A save does not destroy the old
 // file: the new text goes to a temporary file in the same folder, which is
-// then renamed over the old one.
+// then renamed over the old one with the old one's owner and mode. Only
+// where that cannot be done is the file rewritten in place.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -26,6 +27,8 @@ std::string settingsText(const nlohmann::json& doc);
 // old file whole, when it cannot be serialised or written.
 bool saveJsonFile(const std::string& path, const nlohmann::json& doc);
 
-// Moves a file that could not be parsed to `path + ".unreadable"`, so that
-// the next save does not silently lose it. Returns false when nothing moved.
+// Moves a file that could not be parsed to `path + ".unreadable"` (then
+// ".unreadable.2", ".3", ...: an earlier kept copy is never replaced), so
+// that the next save does not silently lose it. Returns false when nothing
+// moved.
 bool keepUnreadableFile(const std::string& path);

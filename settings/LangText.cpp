@@ -90,6 +90,12 @@ wxString ss_locked;
 wxString ss_unknown_error;
 wxString ss_invalid_answer;
 wxString ss_settings_not_saved;
+wxString ss_file_not_written;
+wxString ss_merge_failed;
+wxString ss_pdf_page_unreadable;
+wxString ss_pages_stored_singly;
+wxString ss_pages_kept_staged;
+wxString ss_pages_left_in;
 
 wxString sl_l_color;
 wxString sl_l_Gray;
@@ -252,6 +258,16 @@ constexpr LangRow kTextRows[] = {
     LANG_ROW(ss_unknown_error, "Unknown Error (520)", "未知錯誤 (520)", "未知错误 (520)"),
     LANG_ROW(ss_invalid_answer, "The scanner sent an answer that cannot be read", "掃描器的回應無法讀取", "扫描仪的回应无法读取"),
     LANG_ROW(ss_settings_not_saved, "The settings could not be saved", "無法保存設定", "无法保存设定"),
+    LANG_ROW(ss_file_not_written, "The file could not be written: ", "無法寫入文件：", "无法写入文件："),
+    LANG_ROW(ss_merge_failed, "The pages could not be merged into one PDF file: ", "無法將各頁合併為一個PDF文件：",
+             "无法将各页合并为一个PDF文件："),
+    LANG_ROW(ss_pdf_page_unreadable, "This page cannot be read as PDF: ", "此頁面無法以PDF讀取：", "此页面无法以PDF读取："),
+    LANG_ROW(ss_pages_stored_singly, "The pages are stored one by one in the output folder instead.",
+             "改為將各頁逐一儲存至輸出位置。", "改为将各页逐一存储至输出位置。"),
+    LANG_ROW(ss_pages_kept_staged, "The pages that could not be stored are kept for the next merge.",
+             "未能儲存的頁面將保留至下次合併。", "未能存储的页面将保留至下次合并。"),
+    LANG_ROW(ss_pages_left_in, "These pages could not be stored and were left here:", "以下頁面未能儲存，已留在此處：",
+             "以下页面未能存储，已留在此处："),
 
     LANG_ROW(sl_l_color, "Color", "彩色", "彩色"),
     LANG_ROW(sl_l_Gray, "Gray", "灰階", "灰度"),
@@ -351,8 +367,8 @@ constexpr bool titlesLead() {
     return true;
 }
 
-static_assert(countPrefix("st_") == kTitleCount && countPrefix("ss_") == 79 &&
-                  countPrefix("sl_") == 26 && kTextRowCount == 111,
+static_assert(countPrefix("st_") == kTitleCount && countPrefix("ss_") == 85 &&
+                  countPrefix("sl_") == 26 && kTextRowCount == 117,
               "text table rows");
 static_assert(titlesLead(), "titles lead the text table");
 static_assert(kPictureRowCount == 35, "picture table rows");

@@ -100,6 +100,12 @@ extern wxString ss_locked;
 extern wxString ss_unknown_error;
 extern wxString ss_invalid_answer;           // a scanner answer that is not the expected JSON
 extern wxString ss_settings_not_saved;       // the last-settings file could not be written
+extern wxString ss_file_not_written;         // the path follows, the system's reason on the next line
+extern wxString ss_merge_failed;             // the merged file's path follows
+extern wxString ss_pdf_page_unreadable;      // the page's file name follows
+extern wxString ss_pages_stored_singly;      // after a failed merge
+extern wxString ss_pages_kept_staged;        // pages a failed merge could not store either
+extern wxString ss_pages_left_in;            // at close: the paths of the pages left follow
 
 // Choice items and file-name token names.
 extern wxString sl_l_color;
@@ -200,7 +206,7 @@ struct RowSpan {
     const Row& operator[](std::size_t i) const { return first[i]; }
 };
 
-// All 110 text rows (titles, then labels and messages, then items) and all
+// All 117 text rows (titles, then labels and messages, then items) and all
 // 35 picture rows, in table order.
 RowSpan<LangRow> langTextRows();
 RowSpan<PictureRow> langPictureRows();

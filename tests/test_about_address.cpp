@@ -128,6 +128,9 @@ TEST_F(AboutTest, AnOpenWindowIsUpdatedInPlaceAndAClosedOneIsMadeAgain) {
 
 TEST_F(AboutTest, FailuresShowOneBoxAndMakeNoWindow) {
     const std::string jpeg = samplepages::jpeg(64, 64, 100, 1);
+    // The frame header declares 20000 x 20000 pixels; the scan holds 64 x 64.
+    std::string hugeJpeg = jpeg;
+    hugeJpeg.replace(hugeJpeg.find("\xff\xc0") + 5, 4, "\x4e\x20\x4e\x20");
     const std::string here = scanner.address();
     const std::string nobody = "127.0.0.1:" + std::to_string(ScannerSimulator::closedPort());
     const struct {
@@ -145,6 +148,7 @@ TEST_F(AboutTest, FailuresShowOneBoxAndMakeNoWindow) {
         {"not a picture", here, {200, "image/jpeg", "<html>no picture</html>"}, "Failed to load the image"},
         {"empty body", here, {200, "image/jpeg", ""}, "Failed to load the image"},
         {"cut-off picture", here, {200, "image/jpeg", jpeg.substr(0, 20)}, "Failed to load the image"},
+        {"picture too large for any screen", here, {200, "image/jpeg", hugeJpeg}, "Failed to load the image"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -39,7 +39,7 @@ private:
 }  // namespace
 
 TEST(LanguageTables, RowsAreDistinctAndEveryLanguageIsFilledIn) {
-    ASSERT_EQ(langTextRows().size(), 111u);
+    ASSERT_EQ(langTextRows().size(), 117u);
     ASSERT_EQ(langPictureRows().size(), 35u);
 
     std::set<const wxString*> targets;
@@ -56,8 +56,8 @@ TEST(LanguageTables, RowsAreDistinctAndEveryLanguageIsFilledIn) {
         names.insert(row.name);
         EXPECT_EQ(std::string(row.name).rfind("si_", 0), 0u) << row.name;
     }
-    EXPECT_EQ(targets.size(), 146u);
-    EXPECT_EQ(names.size(), 146u);
+    EXPECT_EQ(targets.size(), 152u);
+    EXPECT_EQ(names.size(), 152u);
 
     // No Chinese column left in English by mistake (only a unit and a
     // method's proper name stay the same), and every HTTP status number
@@ -128,6 +128,14 @@ TEST(LanguageCopy, QuotedTextsSurviveAnyLocale) {
         {ss_settings_not_saved, 0, "The settings could not be saved"},
         {ss_settings_not_saved, 1, u8"無法保存設定"},
         {ss_settings_not_saved, 2, u8"无法保存设定"},
+        {ss_file_not_written, 0, "The file could not be written: "},
+        {ss_file_not_written, 1, u8"無法寫入文件："},
+        {ss_file_not_written, 2, u8"无法写入文件："},
+        {ss_merge_failed, 1, u8"無法將各頁合併為一個PDF文件："},
+        {ss_pdf_page_unreadable, 2, u8"此页面无法以PDF读取："},
+        {ss_pages_stored_singly, 0, "The pages are stored one by one in the output folder instead."},
+        {ss_pages_kept_staged, 1, u8"未能儲存的頁面將保留至下次合併。"},
+        {ss_pages_left_in, 2, u8"以下页面未能存储，已留在此处："},
     };
     for (const Case& c : cases) {
         CopyLanguage(c.language);

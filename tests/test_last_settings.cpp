@@ -2,15 +2,19 @@
 // a save that never loses the old file.
 #include "settings/JsonFile.h"
 #include "settings/LastSetting.h"
+#include "support/HardConditions.h"
 #include "support/TestRoot.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -162,4 +166,67 @@ TEST(FilePatternSplit, TokensComeBackInOrder) {
     for (const Case& c : cases) {
         EXPECT_EQ(splitFilePattern(c.pattern), c.tokens) << c.pattern;
     }
+}
+
+TEST(LastSettingFile, ASaveKeepsTheFilesOwnerAndModeAndWritesInPlaceOnlyWhereItMust) {
+    if (!testsupport::AsUnprivilegedUser::possible()) GTEST_SKIP() << "acting as another user needs root";
+    constexpr uid_t kNobody = testsupport::AsUnprivilegedUser::kNobody;
+    struct Case {
+        const char* what;
+        uid_t owner;
+        mode_t mode;
+        mode_t folderMode;
+        bool asNobody;
+        bool saved;
+    };
+    const Case cases[] = {
+        // Saved by root (the program run through sudo): still the operator's.
+        {"another user's file", kNobody, 0640, 0755, false, true},
+        {"a folder that takes no new file", 0, 0666, 0755, true, true},
+        {"an owner that cannot be given", 0, 0666, 01777, true, true},
+        {"a file that may not be written", 0, 0644, 01777, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = settingsPath();
+        const std::string folder = path.substr(0, path.rfind('/'));
+        const std::string old = R"({"ScannerIP":"before"})";
+        writeFile(path, old);
+        ASSERT_EQ(::chown(path.c_str(), c.owner, c.owner), 0);
+        ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+        ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
+        json doc = json::object();
+        doc["ScannerIP"] = "after";
+        bool saved = false;
+        if (c.asNobody) {
+            testsupport::AsUnprivilegedUser operatorOnly;
+            saved = saveJsonFile(path, doc);
+        } else {
+            saved = saveJsonFile(path, doc);
+        }
+        EXPECT_EQ(saved, c.saved);
+        EXPECT_EQ(readFile(path), c.saved ? R"({"ScannerIP":"after"})" : old);
+        struct stat status {};
+        ASSERT_EQ(::stat(path.c_str(), &status), 0);
+        EXPECT_EQ(status.st_uid, c.owner);
+        EXPECT_EQ(status.st_gid, c.owner);
+        EXPECT_EQ(status.st_mode & 07777, c.mode);
+        // Nothing left beside it.
+        std::size_t entries = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) entries += entry.exists() ? 1 : 0;
+        EXPECT_EQ(entries, 1u);
+    }
+}
+
+TEST(LastSettingFile, AKeptAsideCopyNeverReplacesAnEarlierOne) {
+    const std::string path = settingsPath();
+    for (const char* broken : {"{first", "{second", "{third"}) {
+        writeFile(path, broken);
+        ASSERT_TRUE(keepUnreadableFile(path));
+        EXPECT_FALSE(std::filesystem::exists(path));
+    }
+    EXPECT_EQ(readFile(path + ".unreadable"), "{first");
+    EXPECT_EQ(readFile(path + ".unreadable.2"), "{second");
+    EXPECT_EQ(readFile(path + ".unreadable.3"), "{third");
+    EXPECT_FALSE(keepUnreadableFile(path));  // nothing there to keep
 }

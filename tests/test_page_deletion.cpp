@@ -6,6 +6,9 @@
 #include "support/ScannerPresets.h"
 #include "support/ScannerSimulator.h"
 #include "support/TestFrame.h"
+#include "support/TestRoot.h"
+
+#include <wx/filefn.h>
 
 #include <gtest/gtest.h>
 
@@ -145,4 +148,26 @@ TEST_F(DeletionTest, DeleteAllReportsThePagesThatStayAndDoesNotMarkThemDeleted) 
                                                    "/api/session/image/2?SessionId=S-17",
                                                    "/api/session/image/3?SessionId=S-17"}));
     EXPECT_FALSE(b_allimagedelete);
+}
+
+TEST_F(DeletionTest, APassThatLeavesAPageUndoesAnEarlierAllDeleted) {
+    scanStatus(2, "Done Scanning");
+    wxTEST_DIALOG(frame->DeleteallImage(), ExpectMessageBox("Image(s) Deleted", "Information", kInformation));
+    ASSERT_TRUE(b_allimagedelete);
+
+    // The scanner has pages again, and refuses to delete one of them.
+    scanner.setReply("DELETE", "/api/session/image/1", {500, "application/json", ""});
+    wxTEST_DIALOG(frame->DeleteallImage(), ExpectMessageBox("Unable to Delete the image1", "Error", kError));
+    EXPECT_FALSE(b_allimagedelete);
+
+    // So Get All Image goes for the page still there instead of refusing.
+    const std::string out = testsupport::installRoot() + "out";
+    ASSERT_TRUE(wxMkdir(out));
+    frame->dpOutputDir->SetPath(out);
+    frame->mtxtFormat->SetValue("<FP>_<SN>");
+    frame->mtxtsqno->SetValue("001");
+    scanner.setReply("GET", "/api/session/image/*", {200, "image/jpeg", "page"});
+    wxTEST_DIALOG(frame->On_GetAllImage_Click(click),
+                  ExpectMessageBox("Finished Getting Image", "Information", kInformation));
+    EXPECT_EQ(scanner.count("GET", "/api/session/image/1"), 1u);
 }

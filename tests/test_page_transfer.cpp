@@ -7,6 +7,7 @@
 #include "settings/SettingsGlobals.h"
 #include "support/DialogTesting.h"
 #include "support/GuiTest.h"
+#include "support/HardConditions.h"
 #include "support/SamplePages.h"
 #include "support/ScannerPresets.h"
 #include "support/ScannerSimulator.h"
@@ -25,6 +26,7 @@
 #include <iterator>
 #include <set>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -159,44 +161,140 @@ TEST(OutputNames, SequenceTextIsPaddedButNeverCut) {
     EXPECT_EQ(output::sequenceText(2147483648LL, 3), "2147483648");
 }
 
-TEST(OutputFiles, CopyMakesAByteForByteNewFileOrNothing) {
+TEST(OutputFiles, PlacingPutsTheWholeFileThereOrChangesNothing) {
     const std::string root = testsupport::freshInstallRoot();
     std::string bytes = samplepages::jpeg(640, 480, 300, 3);
     bytes.append(std::string("\0\r\n\x1a", 4));
+    enum class There { Nothing, File, Link, LinkToNothing, Folder };
+    struct Case {
+        const char* what;
+        There there;
+        output::Placement how;
+        int error;
+    };
+    const Case cases[] = {
+        {"free, new only", There::Nothing, output::Placement::NewOnly, 0},
+        {"free, replace", There::Nothing, output::Placement::Replace, 0},
+        {"file, new only", There::File, output::Placement::NewOnly, EEXIST},
+        {"file, replace", There::File, output::Placement::Replace, 0},
+        // A link is never written through: it stays, or makes way itself.
+        {"link, new only", There::Link, output::Placement::NewOnly, EEXIST},
+        {"link, replace", There::Link, output::Placement::Replace, 0},
+        {"link to nothing, new only", There::LinkToNothing, output::Placement::NewOnly, EEXIST},
+        {"folder, replace", There::Folder, output::Placement::Replace, EISDIR},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string dir = root + "case" + std::to_string(++n) + "/";
+        fs::create_directory(dir);
+        const std::string from = dir + "received", target = dir + "page.jpeg", elsewhere = dir + "elsewhere";
+        writeFile(from, bytes);
+        writeFile(elsewhere, "keep");
+        switch (c.there) {
+        case There::Nothing: break;
+        case There::File: writeFile(target, "old"); break;
+        case There::Link: fs::create_symlink(elsewhere, target); break;
+        case There::LinkToNothing: fs::create_symlink(dir + "nothing", target); break;
+        case There::Folder: fs::create_directory(target); break;
+        }
+
+        EXPECT_EQ(output::placeFile(from, target, c.how, 0640), c.error);
+        EXPECT_EQ(readFile(elsewhere), "keep");
+        EXPECT_FALSE(fs::exists(dir + "nothing"));
+        if (c.error == 0) {
+            EXPECT_FALSE(fs::is_symlink(target));
+            EXPECT_EQ(readFile(target), bytes);
+            EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+                      fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+            EXPECT_FALSE(fs::exists(from));
+        } else {
+            EXPECT_EQ(readFile(from), bytes);
+            EXPECT_EQ(fs::is_symlink(target), c.there == There::Link || c.there == There::LinkToNothing);
+            if (c.there == There::File) {
+                EXPECT_EQ(readFile(target), "old");
+            }
+        }
+    }
+    EXPECT_EQ(output::placeFile(root + "missing", root + "to", output::Placement::NewOnly, 0644), ENOENT);
     writeFile(root + "from", bytes);
-
-    EXPECT_EQ(output::copyToNewFile(root + "from", root + "to"), 0);
-    EXPECT_EQ(readFile(root + "to"), bytes);
-
-    // A link at the target is not written through.
-    writeFile(root + "elsewhere", "keep");
-    fs::create_symlink(root + "elsewhere", root + "link");
-    EXPECT_EQ(output::copyToNewFile(root + "from", root + "link"), EEXIST);
-    EXPECT_EQ(readFile(root + "elsewhere"), "keep");
-
-    EXPECT_EQ(output::copyToNewFile(root + "missing", root + "to2"), ENOENT);
-    EXPECT_FALSE(fs::exists(root + "to2"));
-    EXPECT_EQ(output::copyToNewFile(root + "from", root + "no-folder/to"), ENOENT);
+    EXPECT_EQ(output::placeFile(root + "from", root + "no-folder/to", output::Placement::NewOnly, 0644), ENOENT);
+    EXPECT_EQ(readFile(root + "from"), bytes);
 }
 
-TEST(OutputFiles, TemporaryPageIsPrivateAndGoesWithItsOwner) {
-    const std::string tmp = testsupport::freshInstallRoot() + "tmp/";
+TEST(OutputFiles, AcrossFileSystemsTheFileIsCopiedBesideTheTargetThenRenamed) {
+    const std::string root = testsupport::freshInstallRoot();
+    std::string other = "/dev/shm/veldo-test-XXXXXX";
+    if (::mkdtemp(other.data()) == nullptr) GTEST_SKIP() << "no second file system at /dev/shm";
+    struct Remove {
+        std::string path;
+        ~Remove() { fs::remove_all(path); }
+    } removeAfter{other};
+    struct stat a {}, b {};
+    ASSERT_EQ(::stat(root.c_str(), &a), 0);
+    ASSERT_EQ(::stat(other.c_str(), &b), 0);
+    if (a.st_dev == b.st_dev) GTEST_SKIP() << "/dev/shm is on the test root's file system";
+
+    const std::string bytes(3 << 20, 'p');
+    writeFile(root + "received", bytes);
+    const std::string target = other + "/page.jpeg";
+    ASSERT_EQ(output::placeFile(root + "received", target, output::Placement::NewOnly, 0644), 0);
+    EXPECT_EQ(readFile(target), bytes);
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_FALSE(fs::exists(root + "received"));
+
+    // A name that is taken, and a copy that the disk cuts short: nothing
+    // changes on either side, and no part of a copy is left.
+    writeFile(root + "second", bytes);
+    EXPECT_EQ(output::placeFile(root + "second", target, output::Placement::NewOnly, 0644), EEXIST);
+    {
+        testsupport::FileSizeLimit limit(1 << 20);
+        EXPECT_EQ(output::placeFile(root + "second", other + "/cut.jpeg", output::Placement::NewOnly, 0644), EFBIG);
+    }
+    EXPECT_EQ(readFile(root + "second"), bytes);
+    EXPECT_EQ(namesIn(other), std::set<std::string>{"page.jpeg"});
+}
+
+TEST(OutputFiles, PendingFileIsPrivateReportsTheFirstFailedWriteAndGoesUnlessKept) {
+    const std::string folder = testsupport::freshInstallRoot() + "tmp/";
     std::string path;
     {
-        output::TemporaryPage page;
-        ASSERT_EQ(page.create(tmp), 0);
-        path = page.path();
-        EXPECT_EQ(path.rfind(tmp + "page-", 0), 0u) << path;
+        output::PendingFile file;
+        ASSERT_EQ(file.create(folder), 0);
+        path = file.path();
+        EXPECT_EQ(output::folderOf(path), folder);
         EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
-        std::fputs("data", page.file());
-        EXPECT_EQ(page.close(), 0);
+        std::fputs("data", file.stream());
+        EXPECT_EQ(file.finish(), 0);
         EXPECT_EQ(readFile(path), "data");
     }
     EXPECT_FALSE(fs::exists(path));
 
-    output::TemporaryPage missing;
-    EXPECT_EQ(missing.create(tmp + "no-folder/"), ENOENT);
-    EXPECT_EQ(missing.file(), nullptr);
+    // The buffered stream writes late; the failure is still the one reported.
+    {
+        output::PendingFile file;
+        ASSERT_EQ(file.create(folder), 0);
+        testsupport::FileSizeLimit limit(1000);
+        const std::string chunk(700, 'x');
+        EXPECT_EQ(std::fwrite(chunk.data(), 1, chunk.size(), file.stream()), chunk.size());
+        EXPECT_EQ(std::fwrite(chunk.data(), 1, chunk.size(), file.stream()), chunk.size());
+        EXPECT_EQ(file.failure(), 0);
+        EXPECT_EQ(file.finish(), EFBIG);
+    }
+    EXPECT_TRUE(namesIn(folder).empty());
+
+    {
+        output::PendingFile file;
+        ASSERT_EQ(file.create(folder), 0);
+        ASSERT_EQ(file.finish(), 0);
+        path = file.keep();
+    }
+    EXPECT_TRUE(fs::exists(path));
+
+    output::PendingFile missing;
+    EXPECT_EQ(missing.create(folder + "no-folder/"), ENOENT);
+    EXPECT_EQ(missing.stream(), nullptr);
 }
 
 TEST_F(PageTransferTest, PageIsStoredUnderItsNameAndTheContentTypesExtension) {
@@ -210,6 +308,8 @@ TEST_F(PageTransferTest, PageIsStoredUnderItsNameAndTheContentTypesExtension) {
         {"image/jpeg", jpeg, "Scan.jpeg"},
         {"image/tiff", samplepages::tiff(64, 64, 200, 2), "Scan.tiff"},
         {"application/pdf", samplepages::pdf("one"), "Scan.pdf"},
+        // An answer that names no content type gives an empty extension.
+        {"", samplepages::tiff(64, 64, 200, 3), "Scan."},
         // The scanner's text cannot move the page out of the output folder.
         {"image/../../escaped", jpeg, "Scan..._.._escaped"},
     };
@@ -219,6 +319,8 @@ TEST_F(PageTransferTest, PageIsStoredUnderItsNameAndTheContentTypesExtension) {
         serve(4, c.contentType, c.body);
         fetch(4, "Scan");
         EXPECT_EQ(readFile(out + "/" + c.fileName), c.body);
+        // The mode any program's new file gets, not the private one it was received under.
+        EXPECT_EQ(static_cast<mode_t>(fs::status(out + "/" + c.fileName).permissions()), output::ordinaryFileMode());
         EXPECT_FALSE(b_mergefile);
         EXPECT_TRUE(namesIn(s_tmppath).empty());
     }
@@ -256,20 +358,54 @@ TEST_F(PageTransferTest, FailedAnswersStoreNothing) {
     EXPECT_EQ(pageRequests(), std::size(cases));
 }
 
-TEST_F(PageTransferTest, LocalFileFailuresAreReported) {
-    serve(1, "image/jpeg", "bytes");
+TEST_F(PageTransferTest, AFileThatCannotBeWrittenIsNamedWithTheSystemsReasonAndNothingIsLeft) {
+    // One page the stream's buffer holds whole, so that the failure shows
+    // when it is flushed, and one that fails during the transfer.
+    const std::string small = samplepages::jpeg(256, 256, 200, 1);
+    const std::string large(3 << 20, 'j');
+    for (const std::string* page : {&small, &large}) {
+        SCOPED_TRACE(page->size());
+        serve(1, "image/jpeg", *page);
+        writeFile(out + "/Scan.jpeg", "old");
+        scanner.clearRequests();
+        {
+            testsupport::FileSizeLimit full(page->size() / 2);
+            // No question about the old file: there is no new one.
+            wxTEST_DIALOG(fetch(1, "Scan"),
+                          ExpectMessageBox(wxString::FromUTF8("The file could not be written: " + out +
+                                                              "/Scan.jpeg\nFile too large"),
+                                           "Error", wxOK | wxICON_ERROR));
+        }
+        EXPECT_EQ(readFile(out + "/Scan.jpeg"), "old");
+        EXPECT_EQ(namesIn(out), std::set<std::string>{"Scan.jpeg"});
+        EXPECT_TRUE(namesIn(s_tmppath).empty());
+        EXPECT_EQ(pageRequests(), 1u);
+    }
 
-    // No temporary file: the page is not even requested.
-    s_tmppath = testsupport::installRoot() + "no-tmp/";
-    wxTEST_DIALOG(fetch(1, "Scan"), ExpectMessageBox("No such file or directory", "Error", wxOK | wxICON_ERROR));
+    // The output folder was replaced by a file: the page is not requested.
+    scanner.clearRequests();
+    const std::string notAFolder = testsupport::installRoot() + "plain-file";
+    writeFile(notAFolder, "x");
+    g_filelocation = notAFolder;
+    wxTEST_DIALOG(fetch(1, "Scan"),
+                  ExpectMessageBox(wxString::FromUTF8("The file could not be written: " + notAFolder +
+                                                      "/Scan\nNot a directory"),
+                                   "Error", wxOK | wxICON_ERROR));
     EXPECT_EQ(pageRequests(), 0u);
+}
 
-    // The target cannot be written: reported, not silently lost.
-    s_tmppath = testsupport::installRoot() + "tmp/";
-    g_filelocation = out + "/gone";
-    wxTEST_DIALOG(fetch(1, "Scan"), ExpectMessageBox("No such file or directory", "Error", wxOK | wxICON_ERROR));
-    EXPECT_EQ(pageRequests(), 1u);
-    EXPECT_TRUE(namesIn(s_tmppath).empty());
+TEST_F(PageTransferTest, AnOutputFolderTheOperatorMayNotWriteIsReportedAsSuch) {
+    if (!testsupport::AsUnprivilegedUser::possible()) GTEST_SKIP() << "acting as another user needs root";
+    serve(1, "image/jpeg", "page");
+    {
+        testsupport::AsUnprivilegedUser operatorOnly;
+        wxTEST_DIALOG(fetch(1, "Scan"),
+                      ExpectMessageBox(wxString::FromUTF8("The file could not be written: " + out +
+                                                          "/Scan\nPermission denied"),
+                                       "Error", wxOK | wxICON_ERROR));
+    }
+    EXPECT_EQ(pageRequests(), 0u);
+    EXPECT_TRUE(namesIn(out).empty());
 }
 
 TEST_F(PageTransferTest, ExistingFileIsOverwrittenOrRenamedOnlyWhenTheOperatorSaysSo) {
@@ -320,7 +456,14 @@ TEST_F(PageTransferTest, PdfPagesAreStagedApartWhileMergingAndStoredOnceTheListI
     EXPECT_TRUE(b_mergefile);
     fetch(2, "Scan");
     ASSERT_EQ(i_pdfindex, 2);
+    // Two pages of one name are kept apart, privately, each with its name.
     EXPECT_NE(s_pdffile[0], s_pdffile[1]);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(output::folderOf(s_pdffile[i]), s_tmppath);
+        EXPECT_EQ(fs::status(s_pdffile[i]).permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(s_pdfpagename[i], "Scan");
+    }
     EXPECT_EQ(readFile(s_pdffile[0]), samplepages::pdf("first"));
     EXPECT_EQ(readFile(s_pdffile[1]), samplepages::pdf("second"));
     EXPECT_EQ(namesIn(s_tmppath).size(), 2u);
@@ -435,7 +578,8 @@ TEST_F(PageTransferTest, FullStagedListStoresFurtherPagesAndTheMergeHoldsTheFirs
     const std::string source = testsupport::installRoot() + "earlier.pdf";
     writeFile(source, samplepages::pdf("earlier"));
     for (i_pdfindex = 0; i_pdfindex < kMaxStagedPdfPages - 1; ++i_pdfindex) {
-        ASSERT_EQ(output::stagePdfPage(source, s_tmppath, s_pdffile[i_pdfindex]), 0);
+        s_pdffile[i_pdfindex] = s_tmppath + "earlier-" + std::to_string(i_pdfindex) + ".pdf";
+        fs::copy_file(source, s_pdffile[i_pdfindex]);
     }
     s_mergepdffilename = out + "/Merged.pdf";
     serve(1, "application/pdf", samplepages::pdf("last staged"));
@@ -451,17 +595,136 @@ TEST_F(PageTransferTest, FullStagedListStoresFurtherPagesAndTheMergeHoldsTheFirs
     EXPECT_TRUE(namesIn(s_tmppath).empty());
 }
 
-TEST_F(PageTransferTest, MergeFailureIsReportedAndTheRunStillFinishes) {
+TEST_F(PageTransferTest, AFailedMergeStoresThePagesOneByOneAndTheRunFinishes) {
     frame->chkMergePDF->SetValue(true);
     g_scanneroutputformat = "PDF";
-    serve(1, "application/pdf", samplepages::pdf("good"));
-    serve(2, "application/pdf", "<html>not a page</html>");
+    const std::string good = samplepages::pdf("good"), broken = "<html>not a page</html>";
+    serve(1, "application/pdf", good);
+    serve(2, "application/pdf", broken);
     finishedScan(2);
 
-    wxTEST_DIALOG(frame->On_GetAllImage_Click(click), ExpectMessageBoxCaption("Error", wxOK | wxICON_ERROR),
+    const wxString head = wxString::FromUTF8("The pages could not be merged into one PDF file: " + out +
+                                             "/Page_001.pdf\nThis page cannot be read as PDF: Page_002.pdf (");
+    const wxString tail = ")\nThe pages are stored one by one in the output folder instead.";
+    wxTEST_DIALOG(frame->On_GetAllImage_Click(click),
+                  ExpectMessageBoxMatching([&](const wxString& text) { return text.StartsWith(head) && text.EndsWith(tail); },
+                                           head + "..." + tail, "Error", wxOK | wxICON_ERROR),
                   finished());
-    EXPECT_TRUE(namesIn(out).empty());
+    EXPECT_EQ(namesIn(out), (std::set<std::string>{"Page_001.pdf", "Page_002.pdf"}));
+    EXPECT_EQ(readFile(out + "/Page_001.pdf"), good);
+    EXPECT_EQ(readFile(out + "/Page_002.pdf"), broken);
     EXPECT_TRUE(namesIn(s_tmppath).empty());
     EXPECT_EQ(i_pdfindex, 0);
     EXPECT_FALSE(b_scanned);
+}
+
+TEST_F(PageTransferTest, YesKeepsTheOldMergedFileWholeWhenTheNewOneCannotBeWritten) {
+    frame->chkMergePDF->SetValue(true);
+    g_scanneroutputformat = "PDF";
+    std::vector<std::string> pages;
+    std::size_t largest = 0;
+    for (int page = 1; page <= 3; ++page) {
+        pages.push_back(samplepages::pdf("page " + std::to_string(page)));
+        largest = std::max(largest, pages.back().size());
+        serve(page, "application/pdf", pages.back());
+    }
+    writeFile(out + "/Page_001.pdf", "older");
+    finishedScan(3);
+
+    {
+        // Every page fits on the disk, the three together do not.
+        testsupport::FileSizeLimit full(largest + 16);
+        wxTEST_DIALOG(frame->On_GetAllImage_Click(click),
+                      ExpectMessageBox(wxString::FromUTF8(out + "/Page_001.pdf") + kExists, "info", kQuestion,
+                                       wxID_YES),
+                      ExpectMessageBox(wxString::FromUTF8("The pages could not be merged into one PDF file: " + out +
+                                                          "/Page_001.pdf\nFile too large\nThe pages are stored one "
+                                                          "by one in the output folder instead."),
+                                       "Error", wxOK | wxICON_ERROR),
+                      // The first page's own name is the old merged file's.
+                      ExpectMessageBox(wxString("Page_001.pdf") + kExists, "info", kQuestion, wxID_NO),
+                      renameTo("First"), finished());
+    }
+    EXPECT_EQ(readFile(out + "/Page_001.pdf"), "older");
+    EXPECT_EQ(namesIn(out), (std::set<std::string>{"Page_001.pdf", "First.pdf", "Page_002.pdf", "Page_003.pdf"}));
+    EXPECT_EQ(readFile(out + "/First.pdf"), pages[0]);
+    EXPECT_EQ(readFile(out + "/Page_003.pdf"), pages[2]);
+    EXPECT_TRUE(namesIn(s_tmppath).empty());
+}
+
+TEST_F(PageTransferTest, PagesAMergeCouldNotStoreEitherWaitForTheNextMerge) {
+    if (!testsupport::AsUnprivilegedUser::possible()) GTEST_SKIP() << "acting as another user needs root";
+    frame->chkMergePDF->SetValue(true);
+    g_scanneroutputformat = "PDF";
+    serve(1, "application/pdf", samplepages::pdf("first"));
+    serve(2, "application/pdf", samplepages::pdf("second"));
+    finishedScan(2);
+    // Staged pages may be kept, the output folder is not the operator's.
+    fs::permissions(s_tmppath, fs::perms::all | fs::perms::sticky_bit);
+    {
+        testsupport::AsUnprivilegedUser operatorOnly;
+        wxTEST_DIALOG(
+            frame->On_GetAllImage_Click(click),
+            ExpectMessageBox(wxString::FromUTF8("The pages could not be merged into one PDF file: " + out +
+                                                "/Page_001.pdf\nPermission denied\nThe pages are stored one by one "
+                                                "in the output folder instead."),
+                             "Error", wxOK | wxICON_ERROR),
+            ExpectMessageBox(wxString::FromUTF8("The file could not be written: " + out +
+                                                "/Page_001.pdf\nPermission denied\nThe pages that could not be "
+                                                "stored are kept for the next merge."),
+                             "Error", wxOK | wxICON_ERROR),
+            finished());
+    }
+    EXPECT_EQ(i_pdfindex, 2);
+    EXPECT_EQ(namesIn(s_tmppath).size(), 2u);
+    EXPECT_TRUE(namesIn(out).empty());
+
+    // The next run, with a folder that takes files, merges them with its page.
+    serve(1, "application/pdf", samplepages::pdf("third"));
+    finishedScan(1, "003");
+    wxTEST_DIALOG(frame->On_GetAllImage_Click(click), finished());
+    EXPECT_EQ(namesIn(out), std::set<std::string>{"Page_001.pdf"});
+    ASSERT_EQ(pdfPageCount(out + "/Page_001.pdf"), 3);
+    EXPECT_NE(pdfPageContent(out + "/Page_001.pdf", 2).find("(third)"), std::string::npos);
+    EXPECT_TRUE(namesIn(s_tmppath).empty());
+}
+
+TEST_F(PageTransferTest, PagesStillStagedAreStoredWhenTheProgramCloses) {
+    frame->chkMergePDF->SetValue(true);
+    // Not a PDF output type: no merge step, the pages stay staged.
+    g_scanneroutputformat = "Images";
+    serve(1, "application/pdf", samplepages::pdf("first"));
+    serve(2, "application/pdf", samplepages::pdf("second"));
+    finishedScan(2);
+    wxTEST_DIALOG(frame->On_GetAllImage_Click(click), finished());
+    ASSERT_EQ(i_pdfindex, 2);
+    writeFile(out + "/Page_002.pdf", "older");
+
+    wxTEST_DIALOG(frame->Close(), ExpectMessageBox(wxString("Page_002.pdf") + kExists, "info", kQuestion, wxID_YES));
+    EXPECT_EQ(namesIn(out), (std::set<std::string>{"Page_001.pdf", "Page_002.pdf"}));
+    EXPECT_EQ(readFile(out + "/Page_002.pdf"), samplepages::pdf("second"));
+    EXPECT_TRUE(namesIn(s_tmppath).empty());
+}
+
+TEST_F(PageTransferTest, StagedPagesThatCannotBeStoredAtCloseAreLeftAndNamed) {
+    frame->chkMergePDF->SetValue(true);
+    g_scanneroutputformat = "Images";
+    serve(1, "application/pdf", samplepages::pdf("first"));
+    serve(2, "application/pdf", samplepages::pdf("second"));
+    finishedScan(2);
+    wxTEST_DIALOG(frame->On_GetAllImage_Click(click), finished());
+    ASSERT_EQ(i_pdfindex, 2);
+    const std::string left[] = {s_pdffile[0], s_pdffile[1]};
+
+    const std::string notAFolder = testsupport::installRoot() + "plain-file";
+    writeFile(notAFolder, "x");
+    g_filelocation = notAFolder;
+    wxTEST_DIALOG(frame->Close(),
+                  ExpectMessageBox(wxString::FromUTF8("The file could not be written: " + notAFolder +
+                                                      "/Page_001.pdf\nNot a directory\nThese pages could not be "
+                                                      "stored and were left here:\n" +
+                                                      left[0] + "\n" + left[1]),
+                                   "Error", wxOK | wxICON_ERROR));
+    EXPECT_EQ(readFile(left[0]), samplepages::pdf("first"));
+    EXPECT_EQ(readFile(left[1]), samplepages::pdf("second"));
 }

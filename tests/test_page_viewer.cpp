@@ -15,6 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
+#include <vector>
+
 namespace {
 
 class ViewerTest : public GuiTest {
@@ -69,6 +73,92 @@ protected:
     wxCommandEvent click{wxEVT_BUTTON};
 };
 
+
+// A small JPEG whose frame header declares `width` x `height` pixels while
+// its scan holds 64 x 64: the decoder would fill the rest, at full size.
+std::string jpegDeclaring(unsigned width, unsigned height) {
+    std::string bytes = samplepages::jpeg(64, 64, 100, 1);
+    const std::size_t frame = bytes.find("\xff\xc0");
+    bytes[frame + 5] = static_cast<char>(height >> 8);
+    bytes[frame + 6] = static_cast<char>(height);
+    bytes[frame + 7] = static_cast<char>(width >> 8);
+    bytes[frame + 8] = static_cast<char>(width);
+    return bytes;
+}
+
+void put16(std::string& out, unsigned v, bool little) {
+    out += static_cast<char>(little ? v : v >> 8);
+    out += static_cast<char>(little ? v >> 8 : v);
+}
+void put32(std::string& out, std::uint32_t v, bool little) {
+    put16(out, little ? v & 0xffff : v >> 16, little);
+    put16(out, little ? v >> 16 : v & 0xffff, little);
+}
+
+// A TIFF header and first directory holding only these (tag, type, value)
+// entries, each value in its entry.
+std::string tiffDeclaring(std::vector<std::array<std::uint32_t, 3>> entries, bool little = true) {
+    std::string out = little ? "II" : "MM";
+    put16(out, 42, little);
+    put32(out, 8, little);
+    put16(out, static_cast<unsigned>(entries.size()), little);
+    for (const auto& [tag, type, value] : entries) {
+        put16(out, tag, little);
+        put16(out, type, little);
+        put32(out, 1, little);
+        if (type == 3) {
+            put16(out, value, little);
+            put16(out, 0, little);
+        } else {
+            put32(out, value, little);
+        }
+    }
+    put32(out, 0, little);
+    return out;
+}
+
+std::string bigTiffDeclaring(std::uint64_t width, std::uint64_t height) {
+    std::string out = "II";
+    put16(out, 43, true);
+    put16(out, 8, true);
+    put16(out, 0, true);
+    put32(out, 16, true);
+    put32(out, 0, true);
+    put32(out, 2, true);
+    put32(out, 0, true);
+    for (const auto& [tag, value] : {std::pair<unsigned, std::uint64_t>{256, width}, {257, height}}) {
+        put16(out, tag, true);
+        put16(out, 16, true);  // LONG8
+        put32(out, 1, true);
+        put32(out, 0, true);
+        put32(out, static_cast<std::uint32_t>(value), true);
+        put32(out, static_cast<std::uint32_t>(value >> 32), true);
+    }
+    put32(out, 0, true);
+    put32(out, 0, true);
+    return out;
+}
+
+std::string pngDeclaring(std::uint32_t width, std::uint32_t height) {
+    std::string out("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    put32(out, width, false);
+    put32(out, height, false);
+    out += std::string("\x08\x02\0\0\0\0\0\0\0", 9);
+    return out;
+}
+
+std::string bmpDeclaring(std::int32_t width, std::int32_t height) {
+    std::string out = "BM";
+    put32(out, 54, true);
+    put32(out, 0, true);
+    put32(out, 54, true);
+    put32(out, 40, true);
+    put32(out, static_cast<std::uint32_t>(width), true);
+    put32(out, static_cast<std::uint32_t>(height), true);
+    out += std::string(28, '\0');
+    return out;
+}
+
 std::string pngBytes() {
     wxImage picture(16, 16);
     wxMemoryOutputStream out;
@@ -105,6 +195,69 @@ TEST(PageImage, SubtypeAndDecoder) {
         EXPECT_EQ(pageimage::isPdf(subtype), c.pdf);
         EXPECT_EQ(pageimage::decoderFor(subtype), c.decoder);
     }
+}
+
+TEST(PageImage, HeadersDeclaringMoreThanTheBoundAreRefusedUndecoded) {
+    wxInitAllImageHandlers();  // for the PNG sample
+    const std::string jpeg = samplepages::jpeg(64, 64, 100, 1);
+    const std::string xpm16 = "/* XPM */\nstatic char* p[] = {\n\"16 16 1 1\",\n\"a c #000000\",\n};\n";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        wxBitmapType type;
+        bool fits;
+        wxBitmapType detected;
+    };
+    const Case cases[] = {
+        {"jpeg", jpeg, wxBITMAP_TYPE_JPEG, true, wxBITMAP_TYPE_JPEG},
+        {"jpeg found by content", jpeg, wxBITMAP_TYPE_ANY, true, wxBITMAP_TYPE_JPEG},
+        {"20000 x 20000 jpeg", jpegDeclaring(20000, 20000), wxBITMAP_TYPE_JPEG, false, wxBITMAP_TYPE_INVALID},
+        {"20000 x 20000 jpeg by content", jpegDeclaring(20000, 20000), wxBITMAP_TYPE_ANY, false, wxBITMAP_TYPE_INVALID},
+        {"the most pixels", jpegDeclaring(32767, 2048), wxBITMAP_TYPE_JPEG, true, wxBITMAP_TYPE_JPEG},
+        {"one side too long", jpegDeclaring(32768, 16), wxBITMAP_TYPE_JPEG, false, wxBITMAP_TYPE_INVALID},
+        {"one pixel row too many", jpegDeclaring(8192, 8193), wxBITMAP_TYPE_JPEG, false, wxBITMAP_TYPE_INVALID},
+        {"no height", jpegDeclaring(64, 0), wxBITMAP_TYPE_JPEG, false, wxBITMAP_TYPE_INVALID},
+        // The decoder skips stray bytes and fill before a marker, and so does the check.
+        {"stray bytes", jpeg.substr(0, 2) + "junk\xff\xff" + jpeg.substr(2), wxBITMAP_TYPE_JPEG, true,
+         wxBITMAP_TYPE_JPEG},
+        {"cut before the frame", jpeg.substr(0, 30), wxBITMAP_TYPE_JPEG, false, wxBITMAP_TYPE_INVALID},
+        {"jpeg read as tiff", jpeg, wxBITMAP_TYPE_TIFF, false, wxBITMAP_TYPE_INVALID},
+        {"tiff", samplepages::tiff(64, 64, 200, 1), wxBITMAP_TYPE_TIFF, true, wxBITMAP_TYPE_TIFF},
+        {"tiff, big-endian", tiffDeclaring({{{256, 3, 640}}, {{257, 4, 480}}}, false), wxBITMAP_TYPE_ANY, true,
+         wxBITMAP_TYPE_TIFF},
+        {"huge tiff", tiffDeclaring({{{256, 4, 100000}}, {{257, 4, 100000}}}), wxBITMAP_TYPE_TIFF, false,
+         wxBITMAP_TYPE_INVALID},
+        {"tiff naming its width twice", tiffDeclaring({{{256, 3, 64}}, {{256, 4, 90000}}, {{257, 3, 64}}}),
+         wxBITMAP_TYPE_TIFF, false, wxBITMAP_TYPE_INVALID},
+        {"tiff without a height", tiffDeclaring({{{256, 3, 64}}}), wxBITMAP_TYPE_TIFF, false, wxBITMAP_TYPE_INVALID},
+        {"bigtiff", bigTiffDeclaring(640, 480), wxBITMAP_TYPE_TIFF, true, wxBITMAP_TYPE_TIFF},
+        {"huge bigtiff", bigTiffDeclaring(std::uint64_t{1} << 33, 1), wxBITMAP_TYPE_TIFF, false,
+         wxBITMAP_TYPE_INVALID},
+        {"png", pngBytes(), wxBITMAP_TYPE_ANY, true, wxBITMAP_TYPE_PNG},
+        {"huge png", pngDeclaring(0x7fffffff, 2), wxBITMAP_TYPE_ANY, false, wxBITMAP_TYPE_INVALID},
+        {"bmp stored top-down", bmpDeclaring(640, -480), wxBITMAP_TYPE_ANY, true, wxBITMAP_TYPE_BMP},
+        {"huge bmp", bmpDeclaring(30000, -30000), wxBITMAP_TYPE_ANY, false, wxBITMAP_TYPE_INVALID},
+        {"xpm", xpm16, wxBITMAP_TYPE_XPM, true, wxBITMAP_TYPE_XPM},
+        {"huge xpm", "/* XPM */\n\"20000 20000 1 1\",\n\"a c #000000\",\n", wxBITMAP_TYPE_XPM, false,
+         wxBITMAP_TYPE_INVALID},
+        // Read as the reader reads it: comments first, then the first string.
+        {"xpm with a comment", "/* XPM */ /* \"1 1 1 1\" */ \"20000 20000 1 1\",\n", wxBITMAP_TYPE_XPM, false,
+         wxBITMAP_TYPE_INVALID},
+        {"xpm with too many characters per pixel", "/* XPM */\n\"1 1 1 64\",\n", wxBITMAP_TYPE_XPM, false,
+         wxBITMAP_TYPE_INVALID},
+        {"xpm ending on a quote", "/* XPM */\n\"16 16 1 1\"", wxBITMAP_TYPE_XPM, false, wxBITMAP_TYPE_INVALID},
+        {"gif, whose frames are not read ahead", std::string("GIF89a\x10\0\x10\0\0\0\0;", 14), wxBITMAP_TYPE_ANY, false,
+         wxBITMAP_TYPE_INVALID},
+        {"empty", "", wxBITMAP_TYPE_ANY, false, wxBITMAP_TYPE_INVALID},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        wxBitmapType detected = wxBITMAP_TYPE_INVALID;
+        const auto* data = reinterpret_cast<const unsigned char*>(c.bytes.data());
+        EXPECT_EQ(pageimage::pictureHeaderFits(data, c.bytes.size(), c.type, &detected), c.fits);
+        EXPECT_EQ(detected, c.detected);
+    }
+    EXPECT_FALSE(pageimage::pictureHeaderFits(nullptr, 0, wxBITMAP_TYPE_ANY));
 }
 
 TEST(PageImage, ScaleByResolution) {
@@ -201,6 +354,8 @@ TEST_F(ViewerTest, PagesThatCannotBeShownLeaveTheViewerAsItWas) {
         {"png is not a page type", "image/png", pngBytes(), "Failed to load the image"},
         {"broken jpeg", "image/jpeg", "\xff\xd8\xff\xe0 not a picture", "Failed to load the image"},
         {"broken tiff", "image/tiff", "II*\0garbage", "Failed to load the image"},
+        // 171 bytes that would make a picture of 1.2 GB and a window as large.
+        {"declares 20000 x 20000", "image/jpeg", jpegDeclaring(20000, 20000), "Failed to load the image"},
         {"empty", "image/jpeg", "", "Failed to load the image"},
         {"no content type", "", samplepages::jpeg(64, 64, 100, 2), "Failed to load the image"},
         {"parameters", "image/jpeg; charset=binary", samplepages::jpeg(64, 64, 100, 2),

@@ -5,6 +5,7 @@
 #include "settings/SettingsGlobals.h"
 #include "support/DialogTesting.h"
 #include "support/GuiTest.h"
+#include "support/HardConditions.h"
 #include "support/SamplePages.h"
 #include "support/TestFrame.h"
 #include "support/TestRoot.h"
@@ -19,6 +20,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+
+#include <unistd.h>
 
 namespace {
 
@@ -79,15 +82,17 @@ protected:
         s_mergepdffilename = out + "/Scan_001.pdf";
     }
 
-    // Stages one sample page per text, as page transfer does.
+    // Stages one sample page per text, as page transfer does: a private
+    // file in the staging folder, named after the text as a page.
     void stage(const std::vector<std::string>& texts) {
         for (const std::string& text : texts) {
-            const std::string source = testsupport::installRoot() + "source.pdf";
-            writeFile(source, samplepages::pdf(text));
             std::string staged;
-            ASSERT_EQ(output::stagePdfPage(source, s_tmppath, staged), 0);
+            const int fd = output::makePrivateFile(s_tmppath, "staged-", ".pdf", staged);
+            ASSERT_GE(fd, 0);
+            ::close(fd);
+            writeFile(staged, samplepages::pdf(text));
+            s_pdfpagename[i_pdfindex] = text;
             s_pdffile[i_pdfindex++] = staged;
-            fs::remove(source);
         }
     }
 
@@ -106,9 +111,11 @@ TEST_F(PdfMergeTest, PagesFollowTheStagedOrderWithTheViewerSettings) {
             sources.push_back(testsupport::installRoot() + text + ".pdf");
             writeFile(sources.back(), samplepages::pdf(text));
         }
-        const std::string target = out + "/merged.pdf";
-        ASSERT_EQ(output::mergePdfFiles(sources, target), "");
-
+        output::PendingFile file;
+        ASSERT_EQ(file.create(out + "/"), 0);
+        ASSERT_FALSE(output::mergePdfFiles(sources, file));
+        ASSERT_EQ(file.finish(), 0);
+        const std::string target = file.path();
         const MergedPdf merged = inspect(target);
         ASSERT_EQ(merged.pageContents.size(), texts.size());
         for (std::size_t i = 0; i < texts.size(); ++i) {
@@ -120,26 +127,45 @@ TEST_F(PdfMergeTest, PagesFollowTheStagedOrderWithTheViewerSettings) {
     }
 }
 
-TEST_F(PdfMergeTest, PlainMergeReportsWhatItCannotReadOrWrite) {
+TEST_F(PdfMergeTest, PlainMergeSaysWhichPageItCannotReadOrWhyItCannotWrite) {
     const std::string good = testsupport::installRoot() + "good.pdf";
     const std::string broken = testsupport::installRoot() + "broken.pdf";
     writeFile(good, samplepages::pdf("good"));
     writeFile(broken, "<html>Not Found</html>");
+    using Kind = output::MergeFailure::Kind;
     struct Case {
         const char* what;
         std::vector<std::string> pages;
-        std::string target;
+        Kind kind;
+        std::size_t page;
+        int error;
+        rlim_t diskTakes;  // 0: no limit
     };
     const Case cases[] = {
-        {"first page unreadable", {broken, good}, out + "/a.pdf"},
-        {"later page unreadable", {good, broken}, out + "/b.pdf"},
-        {"page missing", {good, out + "/gone.pdf"}, out + "/c.pdf"},
-        {"folder missing", {good}, out + "/no-such-folder/d.pdf"},
+        {"first page unreadable", {broken, good}, Kind::PageUnreadable, 0, 0, 0},
+        {"later page unreadable", {good, broken}, Kind::PageUnreadable, 1, 0, 0},
+        {"page missing", {good, out + "/gone.pdf"}, Kind::PageUnreadable, 1, 0, 0},
+        // The library itself never notices.
+        {"disk full", {good, good, good}, Kind::NotWritten, 0, EFBIG, 600},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_NE(output::mergePdfFiles(c.pages, c.target), "");
-        EXPECT_FALSE(fs::exists(c.target));
+        output::PendingFile file;
+        ASSERT_EQ(file.create(out + "/"), 0);
+        output::MergeFailure failure;
+        if (c.diskTakes != 0) {
+            testsupport::FileSizeLimit limit(c.diskTakes);
+            failure = output::mergePdfFiles(c.pages, file);
+            EXPECT_EQ(file.finish(), c.error);
+        } else {
+            failure = output::mergePdfFiles(c.pages, file);
+        }
+        EXPECT_EQ(failure.kind, c.kind);
+        EXPECT_EQ(failure.error, c.error);
+        if (c.kind == Kind::PageUnreadable) {
+            EXPECT_EQ(failure.page, c.page);
+            EXPECT_FALSE(failure.libraryText.empty());
+        }
     }
     EXPECT_EQ(entries(out), 0u);
 }
@@ -198,14 +224,22 @@ TEST_F(PdfMergeTest, ExistingMergedFileIsAskedAboutWithItsFullPath) {
     EXPECT_EQ(entries(s_tmppath), 0u);
 }
 
-TEST_F(PdfMergeTest, UnreadableStagedPageIsReportedAndNoFileIsWritten) {
+TEST_F(PdfMergeTest, AnUnreadableStagedPageIsNamedAndEveryPageIsStoredAlone) {
     stage({"p1"});
     const std::string broken = s_tmppath + "broken.pdf";
     writeFile(broken, "<html>Not Found</html>");
+    s_pdfpagename[i_pdfindex] = "Scan_002";
     s_pdffile[i_pdfindex++] = broken;
 
-    wxTEST_DIALOG(frame->mergepdf(), ExpectMessageBoxCaption("Error", wxOK | wxICON_ERROR));
+    const wxString head = wxString::FromUTF8("The pages could not be merged into one PDF file: " + out +
+                                             "/Scan_001.pdf\nThis page cannot be read as PDF: Scan_002.pdf (");
+    wxTEST_DIALOG(frame->mergepdf(),
+                  ExpectMessageBoxMatching([&](const wxString& text) { return text.StartsWith(head); }, head + "...",
+                                           "Error", wxOK | wxICON_ERROR));
     EXPECT_FALSE(fs::exists(s_mergepdffilename));
+    EXPECT_EQ(readFile(out + "/p1.pdf"), samplepages::pdf("p1"));
+    EXPECT_EQ(readFile(out + "/Scan_002.pdf"), "<html>Not Found</html>");
+    EXPECT_EQ(i_pdfindex, 0);
     frame->freePDFmem();
     EXPECT_EQ(entries(s_tmppath), 0u);
 }
@@ -221,21 +255,3 @@ TEST_F(PdfMergeTest, FreeingRemovesTheStagedPagesEvenWhenOneIsGone) {
     EXPECT_EQ(s_pdffile[2], kept);
 }
 
-TEST_F(PdfMergeTest, StagingKeepsPagesOfTheSameNameApart) {
-    const std::string source = testsupport::installRoot() + "page.pdf";
-    writeFile(source, samplepages::pdf("same"));
-    std::string first, second;
-    ASSERT_EQ(output::stagePdfPage(source, s_tmppath, first), 0);
-    ASSERT_EQ(output::stagePdfPage(source, s_tmppath, second), 0);
-    EXPECT_NE(first, second);
-    for (const std::string& staged : {first, second}) {
-        EXPECT_EQ(staged.rfind(s_tmppath, 0), 0u) << staged;
-        EXPECT_EQ(readFile(staged), readFile(source));
-        EXPECT_EQ(fs::status(staged).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
-    }
-    std::string none;
-    EXPECT_EQ(output::stagePdfPage(source, out + "/no-such-folder/", none), ENOENT);
-    EXPECT_EQ(output::stagePdfPage(out + "/gone.pdf", s_tmppath, none), ENOENT);
-    EXPECT_EQ(none, "");
-    EXPECT_EQ(entries(s_tmppath), 2u);
-}

@@ -117,6 +117,16 @@ TEST_F(StartupSettingsTest, AnUnreadableFileIsKeptAsideBeforeTheFirstSave) {
     EXPECT_TRUE(frame->SaveLastSetting());
     EXPECT_EQ(readFile(settingsPath() + ".unreadable"), broken);
     EXPECT_EQ(savedSettings()["ScannerIP"], "later");
+
+    // A second broken file, on a later start, is kept beside the first.
+    destroyAllWindows();
+    const std::string second = "[\"not settings\"";
+    writeSettings(second);
+    frame = TestFrame::create();
+    frame->Close();
+    EXPECT_EQ(readFile(settingsPath() + ".unreadable"), broken);
+    EXPECT_EQ(readFile(settingsPath() + ".unreadable.2"), second);
+    EXPECT_EQ(savedSettings().size(), 10u);
 }
 
 TEST_F(StartupSettingsTest, ASaveThatCannotWriteSaysSoAndKeepsTheOldFile) {
