@@ -57,8 +57,14 @@ void VELDOFrame::InitParameter() {
 }
 
 void VELDOFrame::InitSetting() {
-    c_hostname = fetchHostname();
-    c_logonname = fetchUsername();
+    // Fetched once and kept for the whole run: a frame made again in the
+    // same process keeps the names instead of leaving the old buffers behind.
+    if (c_hostname == nullptr) {
+        c_hostname = fetchHostname();
+    }
+    if (c_logonname == nullptr) {
+        c_logonname = fetchUsername();
+    }
 
     nlohmann::json doc;
     const JsonLoad load = loadJsonFile(s_lastsetting, doc);
