@@ -812,8 +812,11 @@ TEST_F(PageTransferTest, StagedPagesThatCannotBeStoredAtCloseAreLeftAndNamed) {
                                                       "stored and were left here:\n" +
                                                       left[0] + "\n" + left[1]),
                                    "Error", wxOK | wxICON_ERROR));
-    EXPECT_EQ(readFile(left[0]), samplepages::pdf("first"));
-    EXPECT_EQ(readFile(left[1]), samplepages::pdf("second"));
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(readFile(left[i]), samplepages::pdf(i == 0 ? "first" : "second"));
+        // Left as private as they were staged.
+        EXPECT_EQ(fs::status(left[i]).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    }
 }
 
 TEST_F(PageTransferTest, ARunKeepsOneConnectionOpenAndGetsOnWithAScannerThatClosesEach) {
