@@ -153,7 +153,13 @@ mode_t ordinaryFileMode() {
 int placeFile(const std::string& from, const std::string& target, Placement how, mode_t mode) {
     const int in = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (in < 0) return errno;
-    int error = ::fchmod(in, mode) == 0 ? renameInto(from, target, how) : errno;
+    struct stat before {};
+    if (::fstat(in, &before) != 0 || ::fchmod(in, mode) != 0) {
+        const int error = errno;
+        ::close(in);
+        return error;
+    }
+    int error = renameInto(from, target, how);
     if (error == EXDEV) {
         PendingFile copy;
         error = copy.create(folderOf(target));
@@ -165,6 +171,10 @@ int placeFile(const std::string& from, const std::string& target, Placement how,
             copy.keep();
             ::unlink(from.c_str());
         }
+    }
+    if (error != 0) {
+        // What stays where it was stays as private as it was.
+        ::fchmod(in, before.st_mode & 07777);
     }
     ::close(in);
     return error;

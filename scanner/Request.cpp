@@ -98,6 +98,43 @@ void setLimits(CURL* curl, scanner::Kind kind) {
     }
 }
 
+// Connections stay open between requests to the same scanner: each request
+// still makes and cleans up its own easy handle, and the shared cache hands
+// it the connection an earlier request left open, instead of a new one per
+// page.
+class SharedConnections {
+public:
+    SharedConnections() : m_share(curl_share_init()) {
+        if (m_share == nullptr) return;
+        curl_share_setopt(m_share, CURLSHOPT_LOCKFUNC, &SharedConnections::lock);
+        curl_share_setopt(m_share, CURLSHOPT_UNLOCKFUNC, &SharedConnections::unlock);
+        curl_share_setopt(m_share, CURLSHOPT_USERDATA, this);
+        curl_share_setopt(m_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
+        curl_share_setopt(m_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+    }
+    ~SharedConnections() { curl_share_cleanup(m_share); }
+    SharedConnections(const SharedConnections&) = delete;
+    SharedConnections& operator=(const SharedConnections&) = delete;
+
+    CURLSH* handle() const { return m_share; }
+
+private:
+    static void lock(CURL*, curl_lock_data data, curl_lock_access, void* self) {
+        static_cast<SharedConnections*>(self)->m_locks[data].lock();
+    }
+    static void unlock(CURL*, curl_lock_data data, void* self) {
+        static_cast<SharedConnections*>(self)->m_locks[data].unlock();
+    }
+
+    CURLSH* m_share;
+    std::mutex m_locks[CURL_LOCK_DATA_LAST];
+};
+
+CURLSH* sharedConnections() {
+    static SharedConnections shared;
+    return shared.handle();
+}
+
 }  // namespace
 
 namespace scanner {
@@ -129,6 +166,7 @@ Response perform(const Request& request) {
     const bool intoFileOrMemory = request.sink == Sink::File || request.sink == Sink::Memory;
 
     curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+    curl_easy_setopt(curl, CURLOPT_SHARE, sharedConnections());
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     setLimits(curl, intoFileOrMemory ? Kind::Transfer : request.kind);
     if (request.followRedirects) {
