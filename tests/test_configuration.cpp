@@ -263,6 +263,148 @@ TEST_F(ConfigTest, ApplySendsTheProfilePageAndConfirms) {
     EXPECT_EQ(frame->gridSetting->GetCellValue(0, 1), "200");
 }
 
+// Every choice at another index than in the worked example and than its
+// neighbours, so that no control can stand in for another one.
+TEST_F(ConfigTest, ApplyTakesEveryMemberFromItsOwnControl) {
+    ConfigurationChoices c;
+    c.autoStart = 0;
+    c.dpi = 1;
+    c.side = 0;
+    c.color = 1;
+    c.blankPage = 1;
+    c.outputFormat = 1;
+    c.autoBright = 1;
+    c.binarization = 1;
+    c.contrast = 33;
+    c.smoothing = 1;
+    c.smoothingAgg = -4;
+    c.boldness = 2;
+    c.boldnessAgg = -7;
+    c.dropOut = 6;
+    c.dropOutAgg = 9;
+    c.balance = 2;
+    c.balanceAgg = -2;
+    c.balanceRed = 44;
+    c.balanceGreen = -45;
+    c.balanceBlue = 46;
+    c.maxDocLength = 333;
+    showOnThePages(c);
+    frame->ApplyConfig(false);
+    const std::string body =
+        R"({"Configuration":{"AutoStart":0,"BackgroundSmoothingMode":"Automatic","BinarizationMode":"None",)"
+        R"("ColorAutoBrightnessMode":"Automatic","ColorBalanceAggressiveness":-2,)"
+        R"("ColorBalanceMode":"AutomaticAdvanced","ColorDropOut":"Predominant","ColorDropOutAggressiveness":9,)"
+        R"("ColorMode":"Gray","DPI":200,"ForegroundBoldnessAggressiveness":-7,)"
+        R"("ForegroundBoldnessMode":"AutomaticAdvanced","MaxDocumentLength":333,)"
+        R"("OutputType":"SinglePageColorPDFPlus2TIFs","ScanSide":"Duplex","SkipBlankPages":1}})";
+    const auto puts = scanner.requests("PUT", kConfigPath);
+    ASSERT_EQ(puts.size(), 1u);
+    EXPECT_EQ(puts[0].body, body);
+    EXPECT_EQ(frame->mtxtConfigEcho->GetValue(), body);
+
+
+    // From the worked example, one control changed at a time: only its own
+    // members change.
+    struct Row {
+        const char* control;
+        std::function<void()> change;
+        json members;  // the new values; null: no longer sent
+    };
+    const Row rows[] = {
+        {"ChAutoStart", [&] { frame->ChAutoStart->SetSelection(0); }, {{"AutoStart", 0}}},
+        {"pdDPI", [&] { frame->pdDPI->SetSelection(1); }, {{"DPI", 200}}},
+        {"pdSide", [&] { frame->pdSide->SetSelection(0); }, {{"ScanSide", "Duplex"}}},
+        {"pdColor", [&] { frame->pdColor->SetSelection(2); }, {{"ColorMode", "BW"}}},
+        {"pdBlankPage", [&] { frame->pdBlankPage->SetSelection(1); }, {{"SkipBlankPages", 1}}},
+        {"pdOutputFormat", [&] { frame->pdOutputFormat->SetSelection(1); },
+         {{"OutputType", "SinglePageColorPDFPlus2TIFs"}}},
+        {"pdAutoBright", [&] { frame->pdAutoBright->SetSelection(1); }, {{"ColorAutoBrightnessMode", "Automatic"}}},
+        {"pdBinMode", [&] { frame->pdBinMode->SetSelection(1); },
+         {{"BinarizationMode", "None"}, {"BinarizationContrast", nullptr}}},
+        {"slContrast", [&] { frame->slContrast->SetValue(17); }, {{"BinarizationContrast", 17}}},
+        {"pdBS", [&] { frame->pdBS->SetSelection(1); },
+         {{"BackgroundSmoothingMode", "Automatic"}, {"BackgroundSmoothingAggressiveness", nullptr}}},
+        {"slBSAgg", [&] { frame->slBSAgg->SetValue(-6); }, {{"BackgroundSmoothingAggressiveness", -6}}},
+        {"pdFB", [&] { frame->pdFB->SetSelection(2); },
+         {{"ForegroundBoldnessMode", "AutomaticAdvanced"}, {"ForegroundBoldnessAggressiveness", 7}}},
+        {"slFBAgg while its mode is off", [&] { frame->slFBAgg->SetValue(-8); }, json::object()},
+        {"pdCDO", [&] { frame->pdCDO->SetSelection(7); }, {{"ColorDropOut", "Multiple"}}},
+        {"slCDOAgg", [&] { frame->slCDOAgg->SetValue(8); }, {{"ColorDropOutAggressiveness", 8}}},
+        {"pdBalMode", [&] { frame->pdBalMode->SetSelection(2); },
+         {{"ColorBalanceMode", "AutomaticAdvanced"}, {"ColorBalanceAggressiveness", 1}, {"ColorBalanceRed", nullptr},
+          {"ColorBalanceGreen", nullptr}, {"ColorBalanceBlue", nullptr}}},
+        {"slBalAgg while the balance is manual", [&] { frame->slBalAgg->SetValue(-1); }, json::object()},
+        {"slBalRed", [&] { frame->slBalRed->SetValue(21); }, {{"ColorBalanceRed", 21}}},
+        {"slBalGreen", [&] { frame->slBalGreen->SetValue(-22); }, {{"ColorBalanceGreen", -22}}},
+        {"slBalBlue", [&] { frame->slBalBlue->SetValue(23); }, {{"ColorBalanceBlue", 23}}},
+        {"slMaxDocLength", [&] { frame->slMaxDocLength->SetValue(250); }, {{"MaxDocumentLength", 250}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.control);
+        showOnThePages(exampleChoices());
+        row.change();
+        json expected = json::parse(kExampleBody);
+        for (const auto& [member, value] : row.members.items()) {
+            if (value.is_null())
+                expected["Configuration"].erase(member);
+            else
+                expected["Configuration"][member] = value;
+        }
+        scanner.clearRequests();
+        frame->ApplyConfig(false);
+        const auto sent = scanner.requests("PUT", kConfigPath);
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].body, expected.dump());
+    }
+}
+
+// After every upload the scanner answered, whatever its status, the grid
+// is read back and the output-format rule applied; after one it never got,
+// neither.
+TEST_F(ConfigTest, TheOutputFormatRuleFollowsEveryAnsweredUpload) {
+    struct Case {
+        const char* what;
+        ScannerSimulator::Reply reply;
+        bool answered;
+    };
+    const Case cases[] = {
+        {"accepted", {200, "application/json", "{}"}, true},
+        {"refused", {405, "application/json", "Invalid setting"}, true},
+        {"refused otherwise", {520, "application/json", "{}"}, true},
+        {"no answer", {200, "application/json", "", 0, true}, false},
+    };
+    answerConfiguration(answerWith({{"OutputType", "SinglePageColorPDFPlus2TIFs"}}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // PDF chosen on the page, but the rule not applied yet.
+        frame->pdOutputFormat->SetSelection(1);
+        frame->pdColor->SetSelection(0);
+        frame->pdColor->Enable();
+        frame->pdBlankPage->SetSelection(1);
+        frame->pdBlankPage->Enable();
+        frame->bpDelete1Image->Enable();
+        g_scanneroutputformat = "Images";
+        scanner.setReply("PUT", kConfigPath, c.reply);
+        scanner.clearRequests();
+        if (c.reply.drop) {
+            wxTEST_DIALOG(frame->ApplyConfig(false), ExpectMessageBoxCaption("Error", wxOK | wxICON_ERROR));
+        } else if (c.reply.status == 200) {
+            frame->ApplyConfig(false);
+        } else {
+            wxTEST_DIALOG(frame->ApplyConfig(false), ExpectMessageBoxCaption("Error", wxOK | wxICON_ERROR));
+        }
+        EXPECT_EQ(configRequests(), c.answered ? (std::vector<std::string>{"PUT", "GET"})
+                                               : (std::vector<std::string>{"PUT"}));
+        EXPECT_EQ(g_scanneroutputformat, c.answered ? "PDF" : "Images");
+        EXPECT_EQ(frame->pdColor->GetSelection(), c.answered ? 3 : 0);
+        EXPECT_EQ(frame->pdColor->IsEnabled(), !c.answered);
+        EXPECT_EQ(frame->pdBlankPage->GetSelection(), c.answered ? 0 : 1);
+        EXPECT_EQ(frame->pdBlankPage->IsEnabled(), !c.answered);
+        // The rule read the output type this read-back recorded.
+        EXPECT_EQ(frame->bpDelete1Image->IsEnabled(), !c.answered);
+    }
+}
+
 TEST_F(ConfigTest, RefusedApplyKeepsTheAnswerForThe405TextAndStillReads) {
     const std::string refusal = R"({"Message":"Fix error first. Invalid setting: DPI"})";
     scanner.setReply("PUT", kConfigPath, {405, "application/json", refusal});
@@ -429,27 +571,55 @@ TEST_F(ConfigTest, YesNoRows) {
 }
 
 TEST_F(ConfigTest, GridFollowsTheLanguageOfEachRead) {
-    CopyLanguage(2);
-    frame->GetConfig();
-    EXPECT_NE(ss_scan_side, "Scanning Side");
-    EXPECT_NE(sl_l_simplex, "Simplex");
-    const auto& rows = configurationGridRows();
+    answerConfiguration(answerWith({{"ScanSide", "Duplex"},
+                                    {"ColorMode", "Gray"},
+                                    {"AutoStart", 1},
+                                    {"ColorDropOut", "OrangeAndRed"},
+                                    {"OutputType", "SinglePageColorPDFPlus2TIFs"},
+                                    {"ColorAutoBrightnessMode", "Automatic"},
+                                    {"ColorBalanceMode", "Manual"},
+                                    {"ForegroundBoldnessMode", "AutomaticAdvanced"},
+                                    {"BinarizationMode", "iThresholding"}}));
+    // The switch itself reads the configuration again while connected.
+    frame->ChLang->SetSelection(2);
+    wxCommandEvent choice(wxEVT_CHOICE, frame->ChLang->GetId());
+    frame->On_ChLang_Change(choice);
+    const std::pair<const char*, const char*> simplified[] = {
+        {"DPI", "300"},
+        {"扫描面", "双面"},
+        {"选择影像颜色", "灰度"},
+        {"去除空白页", "不"},
+        {"自动开始", "确定"},
+        {"褪色", "橙色和红色"},
+        {"优化", "0"},
+        {"输出格式", "彩色PDF加单页Tiff"},
+        {"彩色自动亮度", "自动"},
+        {"颜色平衡", "手动"},
+        {"色彩平衡优化", "0"},
+        {"色彩平衡红色", "0"},
+        {"色彩平衡绿色", "0"},
+        {"色彩平衡蓝色", "0"},
+        {"前景加粗", "自动（高级）"},
+        {"前景优化", "0"},
+        {"背景柔顺", "不加效果"},
+        {"背景平滑优化", "0"},
+        {"深浅模式", "iThresholding"},
+        {"二進化模式对比", "0"},
+        {"纸张最长长度(mm)", "140"},
+    };
     for (int row = 0; row < 21; ++row) {
-        EXPECT_EQ(frame->gridSetting->GetCellValue(row, 0), *rows[row].label) << row;
+        SCOPED_TRACE(row);
+        EXPECT_EQ(frame->gridSetting->GetCellValue(row, 0), wxString::FromUTF8(simplified[row].first));
+        EXPECT_EQ(frame->gridSetting->GetCellValue(row, 1), wxString::FromUTF8(simplified[row].second));
     }
-    EXPECT_EQ(frame->gridSetting->GetCellValue(1, 1), sl_l_simplex);
-    EXPECT_EQ(frame->gridSetting->GetCellValue(2, 1), sl_l_color_BW);
-    EXPECT_EQ(frame->gridSetting->GetCellValue(3, 1), sl_l_no);
-    EXPECT_EQ(frame->gridSetting->GetCellValue(16, 1), sl_l_i_none);
-    EXPECT_EQ(frame->gridSetting->GetCellValue(18, 1), sl_l_ithersholding);
-    EXPECT_EQ(frame->gridSetting->GetCellValue(0, 1), "300");
 
     // Cells keep the language of their read until the next one.
     CopyLanguage(0);
-    EXPECT_NE(frame->gridSetting->GetCellValue(1, 0), "Scanning Side");
+    EXPECT_EQ(frame->gridSetting->GetCellValue(1, 0), wxString::FromUTF8("扫描面"));
     frame->GetConfig();
     EXPECT_EQ(frame->gridSetting->GetCellValue(1, 0), "Scanning Side");
-    EXPECT_EQ(frame->gridSetting->GetCellValue(1, 1), "Simplex");
+    EXPECT_EQ(frame->gridSetting->GetCellValue(1, 1), "Duplex");
+    EXPECT_EQ(frame->gridSetting->GetCellValue(14, 1), "Automatic (Advanced)");
 }
 
 TEST_F(ConfigTest, AnAnswerTheGridCannotShowChangesNothing) {

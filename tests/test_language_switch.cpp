@@ -87,28 +87,67 @@ protected:
 }  // namespace
 
 TEST_F(LanguageSwitchTest, EveryLanguageRelabelsPagesLabelsAndGridTitles) {
+    // Every window the switch labels, with its text's row and English text.
     struct Row {
         std::function<wxString()> shown;
         const char* text;
+        const char* english;
     };
+    auto label = [](wxWindow* window) { return [window] { return window->GetLabel(); }; };
+    auto page = [this](size_t index) { return [this, index] { return frame->NBMain->GetPageText(index); }; };
     const std::vector<Row> rows = {
-        {[&] { return frame->NBMain->GetPageText(0); }, "st_scan"},
-        {[&] { return frame->NBMain->GetPageText(1); }, "st_connection"},
-        {[&] { return frame->NBMain->GetPageText(2); }, "st_profile"},
-        {[&] { return frame->NBMain->GetPageText(3); }, "st_output_option"},
-        {[&] { return frame->NBMain->GetPageText(4); }, "st_log"},
-        {[&] { return frame->lblSIPAdd->GetLabel(); }, "ss_scanname_ip"},
-        {[&] { return frame->lblCIpAdd->GetLabel(); }, "ss_scanname_ip"},
-        {[&] { return frame->chkMergePDF->GetLabel(); }, "ss_mergepdf"},
-        {[&] { return frame->lblLastError->GetLabel(); }, "ss_last_error"},
-        {[&] { return frame->lblBSAgg->GetLabel(); }, "ss_background_Smoothing_Ag"},
-        {[&] { return frame->lblFBAgg->GetLabel(); }, "ss_FA"},
-        {[&] { return frame->lblBalGreen->GetLabel(); }, "ss_Color_CBG"},
-        {[&] { return frame->lblSeqMin->GetLabel(); }, "ss_minimum_3"},
-        {[&] { return frame->lblOutputDir->GetLabel(); }, "ss_output_dest"},
-        {[&] { return frame->lblScannerSetting->GetLabel(); }, "st_scanner_setting"},
-        {[&] { return frame->gridSetting->GetColLabelValue(0); }, "ss_scanner_property"},
-        {[&] { return frame->gridSetting->GetColLabelValue(1); }, "ss_scanner_value"},
+        {page(0), "st_scan", "Scan"},
+        {page(1), "st_connection", "Connection"},
+        {page(2), "st_profile", "Profile"},
+        {page(3), "st_output_option", "Output Option"},
+        {page(4), "st_log", "Log"},
+        {label(frame->lblSIPAdd), "ss_scanname_ip", "Scanner Name or IP Address"},
+        {label(frame->lblSSessionId), "ss_session_id", "Session ID"},
+        {label(frame->lblScannerStatus), "ss_scanner_status", "Scanner Status"},
+        {label(frame->lblSImagesScanned), "ss_images_scanned", "Images Scanned"},
+        {label(frame->lblAutoStart), "ss_auto_start", "Auto Start"},
+        {label(frame->lblLanguage), "ss_language", "Language"},
+        {label(frame->lblMaxDocLength), "ss_max_doc_length", "Max Doc. Length"},
+        {label(frame->chkMergePDF), "ss_mergepdf", "Merge PDF"},
+        {label(frame->lblConnection), "ss_connection", "Connection"},
+        {label(frame->lblScanStatus), "ss_scan_status", "Scan Status"},
+        {label(frame->lblCIpAdd), "ss_scanname_ip", "Scanner Name or IP Address"},
+        {label(frame->lblStatus), "ss_status", "Status"},
+        {label(frame->lblScannerName), "ss_scanner_name", "Scanner Name"},
+        {label(frame->lblCSessionId), "ss_session_id", "Session ID"},
+        {label(frame->lblImagesScanned), "ss_images_scanned", "Images Scanned"},
+        {label(frame->lblPaperDetected), "ss_paper_detected", "Paper Detected"},
+        {label(frame->lblImagesStored), "ss_images_stored_on_scanner", "Images Stored on Scanner"},
+        {label(frame->lblLastError), "ss_last_error", "Last Error"},
+        {label(frame->lblMemoryAvailable), "ss_memory_available", "Memory Available"},
+        {label(frame->lblProfile), "ss_profile", "Profile"},
+        {label(frame->lblColor), "ss_color_mode", "Color Mode"},
+        {label(frame->lblDPI), "ss_dpi", "DPI"},
+        {label(frame->lblSide), "ss_scan_side", "Scanning Side"},
+        {label(frame->lblBlankPage), "ss_skip_bp", "Skip Blank Page"},
+        {label(frame->lblOutputFormat), "ss_output_format", "Output Format"},
+        {label(frame->lblAutoBright), "ss_color_auto_brightness", "Color Auto Brightness"},
+        {label(frame->lblBinMode), "ss_binarization_mode", "Binarization Mode"},
+        {label(frame->lblContrast), "ss_contrast", "Contrast"},
+        {label(frame->lblBS), "ss_background_Smoothing", "Background Smoothing"},
+        {label(frame->lblBSAgg), "ss_background_Smoothing_Ag", "Background Smoothing Aggressiveness"},
+        {label(frame->lblFB), "ss_foreground_boldness", "Foreground Boldness"},
+        {label(frame->lblFBAgg), "ss_FA", "Foreground Aggressivenes"},
+        {label(frame->lblCDO), "ss_Color_Drop_Out", "Color Drop Out"},
+        {label(frame->lblCDOAgg), "ss_CDO_Ag", "Aggressiveness"},
+        {label(frame->lblBalMode), "ss_Color_BM", "Color Balance Mode"},
+        {label(frame->lblBalAgg), "ss_Color_B_Ag", "Color Balance Aggressive"},
+        {label(frame->lblBalRed), "ss_Color_CBR", "Color Balance Red"},
+        {label(frame->lblBalBlue), "ss_Color_CBB", "Color Balance Blue"},
+        {label(frame->lblBalGreen), "ss_Color_CBG", "Color Balance Green"},
+        {label(frame->lblPrefix), "ss_filename_prefix", "Filename Prefix"},
+        {label(frame->lblSeqNo), "ss_sequence_number", "Sequence Number"},
+        {label(frame->lblSeqMin), "ss_minimum_3", "(Minimum 3 digits)"},
+        {label(frame->lblFormat), "ss_filename_format", "Filename Format"},
+        {label(frame->lblOutputDir), "ss_output_dest", "Output Destination"},
+        {label(frame->lblScannerSetting), "st_scanner_setting", "Scanner Setting"},
+        {[&] { return frame->gridSetting->GetColLabelValue(0); }, "ss_scanner_property", "Property"},
+        {[&] { return frame->gridSetting->GetColLabelValue(1); }, "ss_scanner_value", "Value"},
     };
     // Without a session the grid's cells stay as they were written.
     frame->gridSetting->SetCellValue(0, 0, "Color Mode");
@@ -117,18 +156,22 @@ TEST_F(LanguageSwitchTest, EveryLanguageRelabelsPagesLabelsAndGridTitles) {
         SCOPED_TRACE(language);
         choose(language);
         EXPECT_EQ(g_language, language);
-        for (const Row& row : rows) EXPECT_EQ(row.shown(), tableText(row.text, language)) << row.text;
+        for (const Row& row : rows) {
+            EXPECT_EQ(row.shown(), language == 0 ? wxString::FromUTF8(row.english) : tableText(row.text, language))
+                << row.text;
+        }
         EXPECT_EQ(itemsOf(frame->ChLang), (std::vector<wxString>{"English", wxString::FromUTF8("繁體中文"),
                                                                   wxString::FromUTF8("简体中文")}));
         EXPECT_EQ(frame->ChLang->GetSelection(), language);
         EXPECT_EQ(frame->gridSetting->GetCellValue(0, 0), "Color Mode");
+        // The window titles are the same in every language.
+        EXPECT_EQ(frame->GetTitle(), "MT Driverless Scanner");
     }
-    EXPECT_EQ(frame->lblBSAgg->GetLabel(), "Background Smoothing Aggressiveness");
     EXPECT_EQ(scanner.count("GET", "/api/session/configuration"), 0u);
 }
 
 TEST_F(LanguageSwitchTest, ChoicesAndTheTokenListAreRefilledInTheLanguage) {
-    for (int language : {2, 0}) {
+    for (int language : {2, 1, 0}) {
         SCOPED_TRACE(language);
         // Whatever the operator had highlighted in the token list.
         frame->LBFormat->SetSelection(2);
@@ -136,7 +179,13 @@ TEST_F(LanguageSwitchTest, ChoicesAndTheTokenListAreRefilledInTheLanguage) {
         EXPECT_EQ(itemsOf(frame->ChAutoStart), tableTexts({"sl_l_no", "sl_l_yes"}, language));
         EXPECT_EQ(itemsOf(frame->pdColor),
                   tableTexts({"sl_l_color", "sl_l_Gray", "sl_l_BW", "sl_l_color_BW"}, language));
+        EXPECT_EQ(itemsOf(frame->pdSide), tableTexts({"sl_l_duplex", "sl_l_simplex"}, language));
+        EXPECT_EQ(itemsOf(frame->pdBlankPage), tableTexts({"sl_l_no", "sl_l_yes"}, language));
+        EXPECT_EQ(itemsOf(frame->pdOutputFormat), tableTexts({"sl_l_images", "sl_l_singlepage_c_pdf"}, language));
+        EXPECT_EQ(itemsOf(frame->pdAutoBright), tableTexts({"sl_l_i_none", "sl_l_auto"}, language));
         EXPECT_EQ(itemsOf(frame->pdBinMode), tableTexts({"sl_l_ithersholding", "sl_l_i_none"}, language));
+        EXPECT_EQ(itemsOf(frame->pdBS), tableTexts({"sl_l_i_none", "sl_l_auto", "sl_l_auto_adv"}, language));
+        EXPECT_EQ(itemsOf(frame->pdFB), tableTexts({"sl_l_i_none", "sl_l_auto", "sl_l_auto_adv"}, language));
         EXPECT_EQ(itemsOf(frame->pdCDO), tableTexts({"sl_l_i_none", "sl_l_red", "sl_l_green", "sl_l_blue",
                                                      "sl_l_orange", "sl_l_orange_red", "sl_l_predominant",
                                                      "sl_l_multiple"},
@@ -156,54 +205,61 @@ TEST_F(LanguageSwitchTest, ChoicesAndTheTokenListAreRefilledInTheLanguage) {
 }
 
 TEST_F(LanguageSwitchTest, SelectionsAndSlidersComeFromTheStoredValuesNotFromTheControls) {
-    g_autostart = 1;
-    g_lastprofile = 5;
-    g_outputformat = 0;
-    g_color = 2;
-    g_dpi = 1;
-    g_scanning_side = 1;
-    g_skillblankpage = 1;
-    g_colorautobrightness = 1;
-    g_binarizationmode = 0;
-    g_backgroundsmoothing = 2;
-    g_foregroundboldness = 1;
-    g_colordropout = 7;
-    g_colorbalancemode = 3;
-    g_slbackgroundsmoothing = -4;
-    g_slforegroundboldness = 6;
-    g_slcolordropout = 9;
-    g_slbalagress = -2;
-    g_slbalred = 31;
-    g_slbalblue = -17;
-    g_slbalgreen = 200;           // beyond the slider's maximum of 50
-    g_slbinarizationcontrast = -12;
-
+    // Three rounds in which no two controls follow the same values, so that
+    // none can be set from another's global.
     struct ChoiceRow {
+        const char* name;
         wxChoice* choice;
-        int expected;
+        int* global;
+        int values[3];
     };
     struct SliderRow {
+        const char* name;
         wxSlider* slider;
-        int expected;
+        int* global;
+        int values[3];
     };
     const std::vector<ChoiceRow> choices = {
-        {frame->ChAutoStart, 1}, {frame->pdProfile, 5},   {frame->pdOutputFormat, 0}, {frame->pdColor, 2},
-        {frame->pdDPI, 1},       {frame->pdSide, 1},      {frame->pdBlankPage, 1},    {frame->pdAutoBright, 1},
-        {frame->pdBinMode, 0},   {frame->pdBS, 2},        {frame->pdFB, 1},           {frame->pdCDO, 7},
-        {frame->pdBalMode, 3},
+        {"ChAutoStart", frame->ChAutoStart, &g_autostart, {1, 0, 0}},
+        {"pdProfile", frame->pdProfile, &g_lastprofile, {5, 2, 6}},
+        {"pdColor", frame->pdColor, &g_color, {1, 3, 2}},
+        {"pdDPI", frame->pdDPI, &g_dpi, {0, 1, 0}},
+        {"pdSide", frame->pdSide, &g_scanning_side, {1, 1, 0}},
+        {"pdBlankPage", frame->pdBlankPage, &g_skillblankpage, {0, 0, 1}},
+        {"pdAutoBright", frame->pdAutoBright, &g_colorautobrightness, {1, 0, 1}},
+        {"pdBinMode", frame->pdBinMode, &g_binarizationmode, {0, 1, 1}},
+        {"pdBS", frame->pdBS, &g_backgroundsmoothing, {2, 0, 1}},
+        {"pdFB", frame->pdFB, &g_foregroundboldness, {1, 2, 0}},
+        {"pdCDO", frame->pdCDO, &g_colordropout, {7, 5, 3}},
+        {"pdBalMode", frame->pdBalMode, &g_colorbalancemode, {3, 1, 2}},
     };
     const std::vector<SliderRow> sliders = {
-        {frame->slBSAgg, -4},  {frame->slFBAgg, 6},     {frame->slCDOAgg, 9},     {frame->slBalAgg, -2},
-        {frame->slBalRed, 31}, {frame->slBalBlue, -17}, {frame->slBalGreen, 50}, {frame->slContrast, -12},
+        {"slBSAgg", frame->slBSAgg, &g_slbackgroundsmoothing, {-4, 3, 10}},
+        {"slFBAgg", frame->slFBAgg, &g_slforegroundboldness, {6, -9, 1}},
+        {"slCDOAgg", frame->slCDOAgg, &g_slcolordropout, {9, -1, -10}},
+        {"slBalAgg", frame->slBalAgg, &g_slbalagress, {-2, 2, 1}},
+        {"slBalRed", frame->slBalRed, &g_slbalred, {31, -44, 12}},
+        {"slBalBlue", frame->slBalBlue, &g_slbalblue, {-17, 45, -13}},
+        {"slBalGreen", frame->slBalGreen, &g_slbalgreen, {200, 46, -14}},  // 200: beyond the maximum of 50
+        {"slContrast", frame->slContrast, &g_slbinarizationcontrast, {-12, 47, 15}},
     };
+    g_outputformat = 0;
 
-    for (int language : {1, 1}) {
+    const int languages[] = {1, 2, 0};
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        for (const ChoiceRow& row : choices) *row.global = row.values[round];
+        for (const SliderRow& row : sliders) *row.global = row.values[round];
         // The operator's edits since the values were loaded are not kept.
-        for (const ChoiceRow& row : choices) row.choice->SetSelection(row.expected == 0 ? 1 : 0);
-        for (const SliderRow& row : sliders) row.slider->SetValue(row.expected == 0 ? 1 : 0);
-        choose(language);
-        for (const ChoiceRow& row : choices) EXPECT_EQ(row.choice->GetSelection(), row.expected) << row.choice->GetId();
-        for (const SliderRow& row : sliders) EXPECT_EQ(row.slider->GetValue(), row.expected) << row.slider->GetId();
+        for (const ChoiceRow& row : choices) row.choice->SetSelection(row.values[round] == 0 ? 1 : 0);
+        for (const SliderRow& row : sliders) row.slider->SetValue(row.values[round] == 0 ? 1 : 0);
+        choose(languages[round]);
+        for (const ChoiceRow& row : choices) EXPECT_EQ(row.choice->GetSelection(), row.values[round]) << row.name;
+        for (const SliderRow& row : sliders)
+            EXPECT_EQ(row.slider->GetValue(), std::clamp(row.values[round], row.slider->GetMin(),
+                                                         row.slider->GetMax()))
+                << row.name;
+        EXPECT_EQ(frame->pdOutputFormat->GetSelection(), 0);
     }
 
     // An index without an item (edited file) leaves nothing selected.
@@ -264,12 +320,23 @@ TEST_F(LanguageSwitchTest, MenuAndButtonPicturesFollowTheLanguage) {
             EXPECT_TRUE(samePicture(*menu.normal, normal));
             EXPECT_TRUE(samePicture(*menu.highlighted, highlight));
         }
-        EXPECT_TRUE(samePicture(frame->bpStartSession->GetBitmap(),
-                                picturePath(languagePicture(language, "button_start_session"))));
-        EXPECT_TRUE(samePicture(frame->bpOutputCancel->GetBitmap(),
-                                picturePath(languagePicture(language, "button_cancel"))));
-        EXPECT_TRUE(samePicture(frame->bpGetLog->GetBitmap(),
-                                picturePath(languagePicture(language, "button_scanner_log"))));
+        const std::pair<wxBitmapButton*, const char*> buttons[] = {
+            {frame->bpStartSession, "button_start_session"}, {frame->bpEndSession, "button_end_session"},
+            {frame->bpStartScan, "button_start_scan"},       {frame->bpGet1Image, "button_get_one_image"},
+            {frame->bpGetAllImage, "button_get_all_image"},  {frame->bpDelete1Image, "button_del_one_image"},
+            {frame->bpDeleteallImage, "button_del_all_image"}, {frame->bpStopScan, "button_stop_scan"},
+            {frame->bpSettingOK, "button_OK"},               {frame->bpConnect, "button_scanner_status"},
+            {frame->bpGetStatus, "button_scan_status"},      {frame->bpApply, "button_apply"},
+            {frame->bpProfileOK, "button_save"},             {frame->bpOutputOK, "button_OK"},
+            {frame->bpOutputCancel, "button_cancel"},        {frame->bpGetLog, "button_scanner_log"},
+        };
+        for (const auto& [button, base] : buttons) {
+            EXPECT_TRUE(samePicture(button->GetBitmap(), picturePath(languagePicture(language, base)))) << base;
+        }
+        // The common pictures are not the switch's.
+        EXPECT_TRUE(samePicture(frame->bpDeleteFormat->GetBitmap(), picturePath("Common/arrow_back.png")));
+        EXPECT_TRUE(samePicture(frame->bpDelAllFormat->GetBitmap(), picturePath("Common/arrow_doubleback.png")));
+        EXPECT_TRUE(samePicture(frame->bmpScannerStatus->GetBitmap(), picturePath("Common/status_offline.png")));
     }
 }
 

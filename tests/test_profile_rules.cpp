@@ -167,6 +167,35 @@ TEST_F(ProfileRulesTest, RulesAppliedByTheProgramShowNoBoxAndKeepTheValues) {
     EXPECT_FALSE(frame->pdColor->IsEnabled());
     EXPECT_EQ(frame->pdBlankPage->GetSelection(), 0);
     EXPECT_FALSE(frame->pdBlankPage->IsEnabled());
+
+    // With image output every rule applies: each pair is shown or hidden by
+    // its own mode, whatever it showed before.
+    frame->pdOutputFormat->SetSelection(0);
+    frame->pdBS->SetSelection(2);
+    frame->pdFB->SetSelection(1);
+    frame->pdBalMode->SetSelection(3);
+    frame->pdCDO->SetSelection(6);
+    for (wxWindow* w : std::vector<wxWindow*>{frame->lblBSAgg, frame->slBSAgg, frame->lblCDOAgg, frame->slCDOAgg})
+        w->Show(false);
+    for (wxWindow* w : std::vector<wxWindow*>{frame->lblFBAgg, frame->slFBAgg, frame->lblBalAgg, frame->slBalAgg})
+        w->Show(true);
+    for (wxWindow* w : balanceColours()) w->Show(false);
+    frame->HideShowControl();
+    EXPECT_TRUE(frame->pdColor->IsEnabled());
+    EXPECT_TRUE(frame->pdBlankPage->IsEnabled());
+    EXPECT_EQ(frame->pdColor->GetSelection(), 3);
+    EXPECT_TRUE(frame->lblBSAgg->IsShown());
+    EXPECT_TRUE(frame->slBSAgg->IsShown());
+    EXPECT_FALSE(frame->lblFBAgg->IsShown());
+    EXPECT_FALSE(frame->slFBAgg->IsShown());
+    EXPECT_FALSE(frame->lblBalAgg->IsShown());
+    EXPECT_FALSE(frame->slBalAgg->IsShown());
+    for (wxWindow* w : balanceColours()) EXPECT_TRUE(w->IsShown()) << w->GetName();
+    EXPECT_TRUE(frame->lblCDOAgg->IsShown());
+    EXPECT_TRUE(frame->slCDOAgg->IsShown());
+    EXPECT_EQ(frame->pdBS->GetSelection(), 2);
+    EXPECT_EQ(frame->pdFB->GetSelection(), 1);
+    EXPECT_EQ(frame->pdBalMode->GetSelection(), 3);
 }
 
 TEST_F(ProfileRulesTest, ColourDropOutShowsItsAggressivenessForPredominantAndMultiple) {
@@ -211,6 +240,17 @@ TEST_F(ProfileRulesTest, SwitchingToPdfWithoutAScanForcesItsSettingsAndBackFrees
     EXPECT_TRUE(frame->pdBlankPage->IsEnabled());
     EXPECT_EQ(frame->pdColor->GetSelection(), 3);
     EXPECT_EQ(frame->pdBlankPage->GetSelection(), 0);
+
+    // Modes other than the advanced one stay as they are, and so do their
+    // pairs (manual colour balance keeps its colours).
+    frame->pdBS->SetSelection(1);
+    frame->pdFB->SetSelection(1);
+    choose(frame->pdBalMode, 3, &TestFrame::On__pdBalMode_Change);
+    choose(frame->pdOutputFormat, 1, &TestFrame::On_pdOutputFormat_Change);
+    EXPECT_EQ(frame->pdBS->GetSelection(), 1);
+    EXPECT_EQ(frame->pdFB->GetSelection(), 1);
+    EXPECT_EQ(frame->pdBalMode->GetSelection(), 3);
+    for (wxWindow* w : balanceColours()) EXPECT_TRUE(w->IsShown()) << w->GetName();
 }
 
 TEST_F(ProfileRulesTest, AfterAScanAnOutputChangeAsksBeforeDroppingThePages) {
@@ -227,6 +267,8 @@ TEST_F(ProfileRulesTest, AfterAScanAnOutputChangeAsksBeforeDroppingThePages) {
         {"to PDF, Yes", 0, 1, wxID_YES, 1, 1},
         {"to images, No", 1, 0, wxID_NO, 0, 1},
         {"to images, Yes", 1, 0, wxID_YES, 1, 0},
+        // Closing the box is no Yes.
+        {"to PDF, box closed", 0, 1, wxID_CANCEL, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -238,8 +280,16 @@ TEST_F(ProfileRulesTest, AfterAScanAnOutputChangeAsksBeforeDroppingThePages) {
         frame->pdColor->SetSelection(colourBefore);
 
         b_scanned = true;
-        wxTEST_DIALOG(choose(frame->pdOutputFormat, c.to, &TestFrame::On_pdOutputFormat_Change),
-                      ExpectMessageBox(kDeleteQuestion, "info", kQuestionStyle, c.answer));
+        if (c.answer == wxID_CANCEL) {
+            wxTEST_DIALOG(choose(frame->pdOutputFormat, c.to, &TestFrame::On_pdOutputFormat_Change),
+                          ExpectDialog<wxMessageDialog>([](wxMessageDialog* box) {
+                              EXPECT_EQ(box->GetMessage(), kDeleteQuestion);
+                              return wxID_CANCEL;
+                          }));
+        } else {
+            wxTEST_DIALOG(choose(frame->pdOutputFormat, c.to, &TestFrame::On_pdOutputFormat_Change),
+                          ExpectMessageBox(kDeleteQuestion, "info", kQuestionStyle, c.answer));
+        }
         EXPECT_EQ(frame->deleteAllCalls, c.deletes);
         EXPECT_EQ(frame->pdOutputFormat->GetSelection(), c.selection);
         // The rules follow the format that stands, not the one chosen.
