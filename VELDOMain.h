@@ -178,11 +178,21 @@ private:
     bool m_ticking = false;
     TickPacer m_scanStatusPacer;
 
-    // GTK selects the token list's first row by itself when the list takes
-    // the focus with no current row; that selection is not the operator's
-    // choice. The flag is set from the list's focus event until the event
-    // loop next runs.
-    void watchFormatListFocus();
+    // The token list chooses a row on a click and on the keys that activate
+    // a row (Enter, Space). What the list reports by itself chooses nothing:
+    // the selection moved by the arrow keys, by a click being handled or by
+    // taking the focus, and a double click's activation (each press chose
+    // already). The flags mark those reports until the event loop next runs.
+    // GTK reports the third press of a triple click twice, with one time
+    // stamp; it chooses once.
+    void watchFormatList();
+    void onFormatListClick(wxMouseEvent& event);
+    void onFormatListActivated(wxCommandEvent& event);
+    void onFormatListKey(wxKeyEvent& event);
     void onFormatListFocus(wxFocusEvent& event);
-    bool m_formatListTakingFocus = false;
+    void formatListMovesItself(bool byClick);
+    void chooseFormatRow(int row);
+    bool m_formatListMoving = false;
+    bool m_formatListClicked = false;
+    long m_formatListPressTime = -1;
 };

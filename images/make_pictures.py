@@ -19,7 +19,9 @@ LANGUAGES = [("EN", ""), ("TC", "_TC"), ("SC", "_SC")]
 SUPER = 4
 
 MENU_SIZE = (190, 56)    # the 200-wide menu panel less its border of 5 each side
-BUTTON_SIZE = (180, 44)  # one size for every page button
+# One size for every page button: the Scan page holds two columns of them beside its fields,
+# and in English they fit its 941-wide panel only at 144 or less.
+BUTTON_SIZE = (140, 44)
 STATUS_SIZE = (48, 48)
 ARROW_SIZE = (36, 36)
 LOGO_SIZE = (160, 80)
@@ -180,7 +182,7 @@ def button_picture(text, lang, tone):
     img = rounded(BUTTON_SIZE, 8, top, bottom, rim, 1, gloss=True)
     w, h = BUTTON_SIZE
     size = 15 if lang == "EN" else 18
-    f = fitted_font(text, lang, size, w - 24, h - 14)
+    f = fitted_font(text, lang, size, w - 16, h - 14)
     draw_label(img, text, lang, f, WHITE, shadow=True)
     return img
 

@@ -9,33 +9,72 @@
 #include "settings/TextConv.h"
 #include "ui/MessageBox.h"
 
-void VELDOFrame::watchFormatListFocus() {
+void VELDOFrame::watchFormatList() {
+    LBFormat->Bind(wxEVT_LEFT_DOWN, &VELDOFrame::onFormatListClick, this);
+    LBFormat->Bind(wxEVT_LISTBOX_DCLICK, &VELDOFrame::onFormatListActivated, this);
+    LBFormat->Bind(wxEVT_KEY_DOWN, &VELDOFrame::onFormatListKey, this);
     LBFormat->Bind(wxEVT_SET_FOCUS, &VELDOFrame::onFormatListFocus, this);
 }
 
-void VELDOFrame::onFormatListFocus(wxFocusEvent& event) {
-    m_formatListTakingFocus = true;
-    CallAfter([this] { m_formatListTakingFocus = false; });
-    // A row still selected (the "_" the language switch selects) would take
-    // no click: the toolkit reports only changes of the selection.
-    LBFormat->SetSelection(wxNOT_FOUND);
+void VELDOFrame::formatListMovesItself(bool byClick) {
+    m_formatListMoving = true;
+    m_formatListClicked = m_formatListClicked || byClick;
+    CallAfter([this] { m_formatListMoving = m_formatListClicked = false; });
+}
+
+void VELDOFrame::onFormatListClick(wxMouseEvent& event) {
+    // The list selects the row and takes the focus as usual; the row is
+    // chosen once that is done, also when it was selected already.
+    formatListMovesItself(true);
+    const bool samePress = event.GetTimestamp() == m_formatListPressTime;
+    m_formatListPressTime = event.GetTimestamp();
+    const int row = LBFormat->HitTest(event.GetPosition());
+    if (row != wxNOT_FOUND && !samePress) {
+        CallAfter([this, row] { chooseFormatRow(row); });
+    }
     event.Skip();
+}
+
+void VELDOFrame::onFormatListActivated(wxCommandEvent& event) {
+    if (!m_formatListClicked) {
+        chooseFormatRow(event.GetSelection());
+    }
+}
+
+void VELDOFrame::onFormatListKey(wxKeyEvent& event) {
+    formatListMovesItself(false);
+    event.Skip();
+}
+
+void VELDOFrame::onFormatListFocus(wxFocusEvent& event) {
+    formatListMovesItself(false);
+    event.Skip();
+}
+
+void VELDOFrame::chooseFormatRow(int row) {
+    if (row < 0 || row >= static_cast<int>(LBFormat->GetCount())) {
+        return;
+    }
+    // Reported the way the list reports a selection, so that the choice
+    // reaches the list's bound handler; it is a choice even while the key
+    // that made it is still moving the list.
+    wxCommandEvent choice(wxEVT_LISTBOX, LBFormat->GetId());
+    choice.SetEventObject(LBFormat);
+    choice.SetInt(row);
+    choice.SetExtraLong(1);
+    choice.SetString(LBFormat->GetString(row));
+    const bool moving = m_formatListMoving;
+    m_formatListMoving = false;
+    LBFormat->GetEventHandler()->ProcessEvent(choice);
+    m_formatListMoving = moving;
 }
 
 void VELDOFrame::On_LBitemSelected(wxCommandEvent& event) {
     const int position = event.GetSelection();
-    if (!event.IsSelection() || position == wxNOT_FOUND || position != LBFormat->GetSelection()) {
+    if (m_formatListMoving || !event.IsSelection() || position < 0 ||
+        position >= static_cast<int>(LBFormat->GetCount())) {
         return;
     }
-    // Cleared at once, so that choosing the same item again ("_" twice) is
-    // a new selection that reaches this handler.
-    LBFormat->SetSelection(wxNOT_FOUND);
-    // The first row selected as the list takes the focus is the toolkit's
-    // doing; a click on another row in the same moment is the operator's.
-    if (position == 0 && m_formatListTakingFocus) {
-        return;
-    }
-
     std::string token = tokenForListPosition(position, toLocale(LBFormat->GetString(position)));
     if (checkitemexists(token)) {
         ShowMessage(ss_cannot_select_item, ss_error, wxOK | wxICON_ERROR);

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/mstream.h>
+#include <wx/uiaction.h>
 
 #include <algorithm>
 
@@ -84,7 +85,10 @@ TEST_F(AboutTest, ShowsTheScannersPictureWithoutASession) {
     EXPECT_TRUE(aframe->HasFlag(wxSTAY_ON_TOP));
     EXPECT_EQ(aframe->GetParent(), nullptr);
     EXPECT_TRUE(samePixels(aframe->bmpAboutPicture->GetBitmap().ConvertToImage(), decoded(jpeg)));
-    EXPECT_EQ(aframe->GetSize().GetWidth(), 480);
+    // A picture narrower than the product name: the window takes the name's
+    // width instead of the picture's.
+    EXPECT_GT(aframe->GetMinSize().GetWidth(), 480);
+    EXPECT_EQ(aframe->GetSize().GetWidth(), aframe->GetMinSize().GetWidth());
     pumpEvents(100);
     EXPECT_EQ(aframe->GetPosition(), wxPoint(300, 300));
 
@@ -124,6 +128,29 @@ TEST_F(AboutTest, AnOpenWindowIsUpdatedInPlaceAndAClosedOneIsMadeAgain) {
     EXPECT_EQ(g_aboutwinid, aframe->GetId());
     pumpEvents(100);
     EXPECT_EQ(aframe->GetPosition(), wxPoint(300, 300));
+}
+
+// Whatever the picture's width, the product name and version are shown
+// whole, and the picture too when it is the wider.
+TEST_F(AboutTest, TheWholeProductNameAndVersionShowBesideAnyPicture) {
+    s_ipaddress = scanner.address();
+    for (const int width : {320, 900}) {
+        SCOPED_TRACE(width);
+        servePicture(samplepages::jpeg(width, 240, 200, 1));
+        clickAbout();
+        ASSERT_TRUE(aframe);
+        pumpEvents(150);
+        const wxRect window(aframe->ClientToScreen(wxPoint(0, 0)), aframe->GetClientSize());
+        for (wxStaticText* text : {aframe->lblProductName, aframe->lblVersion}) {
+            SCOPED_TRACE(text->GetLabel().utf8_str());
+            EXPECT_TRUE(window.Contains(text->GetScreenRect()));
+            text->InvalidateBestSize();
+            EXPECT_GE(text->GetSize().GetWidth(), text->GetBestSize().GetWidth());
+        }
+        EXPECT_GE(aframe->GetSize().GetWidth(), width);
+    }
+    EXPECT_EQ(aframe->lblProductName->GetLabel(), "Morvane Tessaly Driverless Scanning Software");
+    EXPECT_EQ(aframe->lblVersion->GetLabel(), "1.3.0.1 Tovik ARM");
 }
 
 TEST_F(AboutTest, FailuresShowOneBoxAndMakeNoWindow) {
@@ -241,4 +268,33 @@ TEST_F(AddressFieldTest, EnterCopiesTheFieldIntoTheOtherOneUnchanged) {
     // event, and the request address stays as it was.
     EXPECT_EQ(textEvents, 0);
     EXPECT_EQ(s_ipaddress, "10.0.0.9");
+}
+
+// Tab and Shift+Tab typed in either address field leave the focus and the
+// text where they are.
+TEST_F(AddressFieldTest, TabStaysInTheField) {
+    const struct {
+        int page;
+        wxTextCtrl* field;
+    } cases[] = {{0, frame->SIPAdd}, {1, frame->CIpAdd}};
+    wxUIActionSimulator keyboard;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        frame->NBMain->SetSelection(c.page);
+        pumpEvents(150);
+        c.field->SetFocus();
+        pumpEvents(100);
+        ASSERT_TRUE(wxWindow::FindFocus() == c.field);
+        keyboard.Text("10.0.0.9");
+        for (const int modifiers : {wxMOD_NONE, wxMOD_SHIFT, wxMOD_NONE}) {
+            keyboard.Char(WXK_TAB, modifiers);
+            wxYield();
+            pumpEvents(100);
+            EXPECT_TRUE(wxWindow::FindFocus() == c.field) << "modifiers " << modifiers;
+        }
+        keyboard.Text("1");
+        wxYield();
+        pumpEvents(100);
+        EXPECT_EQ(c.field->GetValue(), "10.0.0.91");
+    }
 }

@@ -173,8 +173,12 @@ TEST_F(MenuTest, EveryLabelOfAShownPageHasRoomForItsText) {
             std::vector<wxStaticText*> labels;
             collectLabels(frame->NBMain->GetPage(page), labels);
             for (wxStaticText* label : labels) {
-                const int needed = label->GetTextExtent(label->GetLabel().Strip(wxString::both)).x;
-                EXPECT_GE(label->GetSize().x, needed)
+                // The room the text takes as shown, on one line or wrapped.
+                label->InvalidateBestSize();
+                const wxSize needed = label->GetBestSize();
+                EXPECT_GE(label->GetSize().x, needed.x)
+                    << "language " << language << ", page " << page << ": " << label->GetLabel().utf8_str();
+                EXPECT_GE(label->GetSize().y, needed.y)
                     << "language " << language << ", page " << page << ": " << label->GetLabel().utf8_str();
             }
         }

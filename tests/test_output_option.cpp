@@ -36,8 +36,9 @@ protected:
         frame->On_LBitemSelected(event);
     }
 
-    // A real mouse click on one row of the token list.
-    void click(int row) {
+    // A real mouse click on one row of the token list; a double click when
+    // `twice`.
+    void click(int row, bool twice = false) {
         wxPoint point(-1, -1);
         for (int y = 1; y < frame->LBFormat->GetClientSize().y && point.y < 0; ++y) {
             if (frame->LBFormat->HitTest(wxPoint(10, y)) == row) point = wxPoint(10, y + 3);
@@ -48,9 +49,21 @@ protected:
         wxYield();
         // Apart from the last click by more than the double-click time.
         pumpEvents(500);
-        mouse.MouseClick();
+        if (twice) {
+            mouse.MouseDblClick();
+        } else {
+            mouse.MouseClick();
+        }
         wxYield();
         pumpEvents(200);
+    }
+
+    // A real key press on the focused window.
+    void press(int key) {
+        wxUIActionSimulator keyboard;
+        keyboard.Char(key);
+        wxYield();
+        pumpEvents(150);
     }
 
     void showOutputPage() {
@@ -143,15 +156,56 @@ TEST_F(OutputOptionTest, RealClicksOnTheList) {
     EXPECT_EQ(pattern(), "_<YYYY>__<FP><HN>");
 
     // A click on another row of a list that takes the focus with no current
-    // row adds only that row's token.
+    // row adds only that row's token; so does a click on its first row.
+    for (int row : {4, 0}) {
+        frame->On_DelAllFormatClick(button);
+        frame->mtxtPrefix->SetFocus();
+        pumpEvents(100);
+        frame->LBFormat->SetSelection(wxNOT_FOUND);
+        frame->LBFormat->Set(frame->LBFormat->GetStrings());
+        pumpEvents(200);
+        click(row);
+        EXPECT_EQ(v_fileformat, (std::vector<std::string>{row == 4 ? "<YYYY>" : "<FP>"}));
+    }
+
+    // Each press of a double click chooses; the double click itself adds
+    // nothing more.
     frame->On_DelAllFormatClick(button);
-    frame->mtxtPrefix->SetFocus();
-    pumpEvents(100);
-    frame->LBFormat->SetSelection(wxNOT_FOUND);
-    frame->LBFormat->Set(frame->LBFormat->GetStrings());
+    click(11, true);
+    EXPECT_EQ(pattern(), "__");
+    click(11);
+    EXPECT_EQ(pattern(), "___");
+}
+
+TEST_F(OutputOptionTest, TheKeyboardMovesThroughTheListAndChoosesWithEnterOrSpace) {
+    showOutputPage();
+    frame->LBFormat->SetFocus();
     pumpEvents(200);
-    click(4);
-    EXPECT_EQ(pattern(), "<YYYY>");
+    // The language switch leaves "_" selected; the arrows move from there.
+    ASSERT_EQ(frame->LBFormat->GetSelection(), 11);
+    press(WXK_UP);
+    press(WXK_UP);
+    EXPECT_EQ(frame->LBFormat->GetSelection(), 9);
+    press(WXK_DOWN);
+    EXPECT_EQ(frame->LBFormat->GetSelection(), 10);
+    EXPECT_EQ(pattern(), "");
+
+    press(WXK_RETURN);
+    EXPECT_EQ(pattern(), "<ms>");
+    press(WXK_DOWN);
+    press(WXK_SPACE);
+    press(WXK_RETURN);
+    EXPECT_EQ(pattern(), "<ms>__");
+    press(WXK_HOME);
+    EXPECT_EQ(frame->LBFormat->GetSelection(), 0);
+    press(WXK_NUMPAD_ENTER);
+    EXPECT_EQ(pattern(), "<ms>__<FP>");
+    wxTEST_DIALOG(press(WXK_SPACE),
+                  ExpectMessageBox("Cannot Select the item that already selected", "Error", kErrorBox));
+    EXPECT_EQ(v_fileformat, (std::vector<std::string>{"<ms>", "_", "_", "<FP>"}));
+    // The first row is as far as the list goes.
+    press(WXK_UP);
+    EXPECT_EQ(frame->LBFormat->GetSelection(), 0);
 }
 
 TEST_F(OutputOptionTest, SequenceFieldTakesOnlyDigitsAndEditingKeys) {

@@ -10,7 +10,7 @@ constexpr long kFrameStyle = wxCAPTION | wxTAB_TRAVERSAL | wxCLOSE_BOX | wxMINIM
 VELDOFrame::VELDOFrame(wxWindow* parent)
     : GUIFrame(parent, wxID_ANY, "MT Driverless Scanner", wxDefaultPosition, wxSize(1580, 1050),
                kFrameStyle) {
-    watchFormatListFocus();
+    watchFormatList();
     InitParameter();
     InitSetting();
     InitLang();

@@ -61,6 +61,25 @@ AboutFrame::AboutFrame(wxWindow* parent, wxWindowID id, const wxString& title, c
     SetSizer(frameSizer);
     Layout();
     Centre(wxBOTH);
+    Bind(wxEVT_SHOW, &AboutFrame::keepRoomForTexts, this);
+}
+
+void AboutFrame::keepRoomForTexts(wxShowEvent& event) {
+    event.Skip();
+    if (!event.IsShown()) return;
+    // GTK measures a label in its own font only once the window is shown;
+    // from then on the window is never narrower than the product name and
+    // version need, however narrow the scanner's picture.
+    for (wxWindow* window : {static_cast<wxWindow*>(lblProductName), static_cast<wxWindow*>(lblVersion),
+                             static_cast<wxWindow*>(pnlAboutText), static_cast<wxWindow*>(m_splitter3),
+                             static_cast<wxWindow*>(this)}) {
+        window->InvalidateBestSize();
+    }
+    pnlAboutText->Layout();
+    const int width = GetBestSize().x;
+    SetSizeHints(wxSize(width, GetMinSize().y), wxDefaultSize);
+    if (GetSize().x < width) SetSize(width, GetSize().y);
+    Layout();
 }
 
 void AboutFrame::m_splitter3OnIdle(wxIdleEvent&) {

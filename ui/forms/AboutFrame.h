@@ -25,4 +25,7 @@ public:
 
     // Places the sash once, at the first idle event, then unbinds itself.
     void m_splitter3OnIdle(wxIdleEvent& event);
+
+private:
+    void keepRoomForTexts(wxShowEvent& event);
 };

@@ -3,8 +3,10 @@
 #include "settings/InstallPaths.h"
 
 #include <wx/gbsizer.h>
+#include <wx/generic/gridctrl.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
+#include <wx/textwrapper.h>
 
 #include <initializer_list>
 #include <string>
@@ -43,6 +45,60 @@ wxStaticText* label(wxWindow* parent, const wxString& text, const wxSize& size =
 // A label on the dark pages, where the text is white.
 wxStaticText* whiteLabel(wxWindow* parent, const wxString& text, const wxSize& size = wxDefaultSize) {
     wxStaticText* lbl = label(parent, text, size);
+    lbl->SetForegroundColour(kWhite);
+    return lbl;
+}
+
+// A label no wider than a given width: a longer text is shown on as many
+// lines as it needs, broken between words, again after every new text.
+// GetLabel() gives the text as it was set, not the lines shown.
+class WrappingLabel : public wxStaticText {
+public:
+    WrappingLabel(wxWindow* parent, const wxString& text, int width)
+        : wxStaticText(parent, wxID_ANY, wxEmptyString), m_width(width) {
+        SetLabel(text);
+    }
+
+    void SetLabel(const wxString& text) override {
+        m_text = text;
+        showWrapped();
+    }
+
+    wxString GetLabel() const override { return m_text; }
+
+    bool SetFont(const wxFont& font) override {
+        const bool changed = wxStaticText::SetFont(font);
+        showWrapped();
+        return changed;
+    }
+
+private:
+    class Lines : public wxTextWrapper {
+    public:
+        wxString text;
+
+    protected:
+        void OnOutputLine(const wxString& line) override { text += line; }
+        void OnNewLine() override { text += '\n'; }
+    };
+
+    void showWrapped() {
+        Lines lines;
+        lines.Wrap(this, m_text, m_width);
+        wxStaticText::SetLabel(lines.text);
+    }
+
+    wxString m_text;
+    int m_width;
+};
+
+// The labels beside the Profile page's sliders: as wide as the Contrast
+// label, a longer text on two lines, so that the slider column stays inside
+// the page in every language.
+constexpr int kPairLabelWidth = 200;
+
+wxStaticText* whiteWrappingLabel(wxWindow* parent, const wxString& text) {
+    auto* lbl = new WrappingLabel(parent, text, kPairLabelWidth);
     lbl->SetForegroundColour(kWhite);
     return lbl;
 }
@@ -99,8 +155,37 @@ void place(wxGridBagSizer* sizer, wxWindow* window, int row, int col, int flag =
     sizer->Add(window, wxGBPosition(row, col), wxGBSpan(rowSpan, colSpan), flag, border);
 }
 
+// GTK moves the focus on Tab even out of a field made to process Tab; the
+// field keeps the key, and so the focus.
+void keepTabInField(wxTextCtrl* field) {
+    field->Bind(wxEVT_CHAR, [](wxKeyEvent& event) {
+        if (event.GetKeyCode() != WXK_TAB) event.Skip();
+    });
+}
+
 void disable(wxWindow* window) { window->Enable(false); }
 void hide(wxWindow* window) { window->Show(false); }
+
+// The settings grid's cells: a name or value longer than its column is
+// shown on more lines, and each row grows to the lines its cells need when
+// a cell is written.
+class FittingRowsTable : public wxGridStringTable {
+public:
+    using wxGridStringTable::wxGridStringTable;
+
+    void SetValue(int row, int col, const wxString& value) override {
+        wxGridStringTable::SetValue(row, col, value);
+        wxGrid* grid = GetView();
+        if (grid == nullptr) return;
+        const int height = grid->GetRowSize(row);
+        grid->AutoSizeRow(row, false);
+        if (grid->GetRowSize(row) != height) {
+            // The grid's panel gives it the room of its new rows.
+            grid->InvalidateBestSize();
+            grid->GetParent()->Layout();
+        }
+    }
+};
 
 // A panel takes its sizer, lays out and shrinks to it.
 void finish(wxWindow* panel, wxSizer* sizer) {
@@ -228,6 +313,7 @@ void GUIFrame::buildScanPage() {
     lblSIPAdd->SetFont(verdana(13));
     place(top, lblSIPAdd, 1, 1, wxALL, 5, 1, 2);
     SIPAdd = textField(p, wxSize(200, -1), wxTE_PROCESS_ENTER | wxTE_PROCESS_TAB);
+    keepTabInField(SIPAdd);
     place(top, SIPAdd, 1, 3);
     bpStartSession = pictureButton(p, englishPicture("button_start_session.png"));
     place(top, bpStartSession, 1, 4);
@@ -381,6 +467,7 @@ void GUIFrame::buildConnectionPage() {
     lblCIpAdd = label(p, "Scanner Name or IP Address");
     place(grid, lblCIpAdd, 4, 1);
     CIpAdd = textField(p, wxSize(300, -1), wxTE_PROCESS_ENTER | wxTE_PROCESS_TAB);
+    keepTabInField(CIpAdd);
     place(grid, CIpAdd, 4, 2);
     bpConnect = pictureButton(p, englishPicture("button_scanner_status.png"));
     disable(bpConnect);
@@ -469,7 +556,7 @@ void GUIFrame::buildProfilePage() {
     place(grid, pdBinMode, 8, 2);
 
     // The blanks keep the label as wide as the longer labels of its column.
-    lblContrast = whiteLabel(p, "Contrast" + wxString(' ', 26), wxSize(200, -1));
+    lblContrast = whiteLabel(p, "Contrast" + wxString(' ', 26), wxSize(kPairLabelWidth, -1));
     place(grid, lblContrast, 8, 4, kReserve);
     slContrast = profileSlider(p, -50, 50);
     slContrast->SetFont(wxFont(10, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
@@ -480,7 +567,7 @@ void GUIFrame::buildProfilePage() {
     place(grid, lblBS, 9, 1);
     pdBS = choice(p, {"None", "Automatic", "Automatic - Advanced"}, 0);
     place(grid, pdBS, 9, 2);
-    lblBSAgg = whiteLabel(p, "Background Smoothing Agg");
+    lblBSAgg = whiteWrappingLabel(p, "Background Smoothing Agg");
     place(grid, lblBSAgg, 9, 4, kReserve);
     slBSAgg = profileSlider(p, -10, 10);
     place(grid, slBSAgg, 9, 6, kReserve);
@@ -489,7 +576,7 @@ void GUIFrame::buildProfilePage() {
     place(grid, lblFB, 10, 1);
     pdFB = choice(p, {"None", "Automatic", "Automatic - Advanced"}, 0);
     place(grid, pdFB, 10, 2);
-    lblFBAgg = whiteLabel(p, "Foreground Aggressivenes");
+    lblFBAgg = whiteWrappingLabel(p, "Foreground Aggressivenes");
     place(grid, lblFBAgg, 10, 4, kReserve);
     slFBAgg = profileSlider(p, -10, 10);
     place(grid, slFBAgg, 10, 6, kReserve);
@@ -498,7 +585,7 @@ void GUIFrame::buildProfilePage() {
     place(grid, lblCDO, 11, 1);
     pdCDO = choice(p, {"None", "Red", "Green", "Blue", "Orange", "OrangeAndRed", "Predominant", "Multiple"}, 0);
     place(grid, pdCDO, 11, 2);
-    lblCDOAgg = whiteLabel(p, "Aggressiveness");
+    lblCDOAgg = whiteWrappingLabel(p, "Aggressiveness");
     place(grid, lblCDOAgg, 11, 4, kReserve);
     slCDOAgg = profileSlider(p, -10, 10);
     place(grid, slCDOAgg, 11, 6, kReserve);
@@ -511,15 +598,15 @@ void GUIFrame::buildProfilePage() {
     place(grid, lblBalAgg, 13, 1, kReserve);
     slBalAgg = profileSlider(p, -2, 2);
     place(grid, slBalAgg, 13, 2, kReserve);
-    lblBalRed = whiteLabel(p, "Color Balance Red");
+    lblBalRed = whiteWrappingLabel(p, "Color Balance Red");
     place(grid, lblBalRed, 12, 4, kReserve);
     slBalRed = profileSlider(p, -50, 50);
     place(grid, slBalRed, 12, 6, kReserve);
-    lblBalBlue = whiteLabel(p, "Color Balance Blue");
+    lblBalBlue = whiteWrappingLabel(p, "Color Balance Blue");
     place(grid, lblBalBlue, 13, 4, kReserve);
     slBalBlue = profileSlider(p, -50, 50);
     place(grid, slBalBlue, 13, 6, kReserve);
-    lblBalGreen = whiteLabel(p, "Color Balance Green");
+    lblBalGreen = whiteWrappingLabel(p, "Color Balance Green");
     place(grid, lblBalGreen, 14, 4, kReserve);
     slBalGreen = profileSlider(p, -50, 50);
     place(grid, slBalGreen, 14, 6, kReserve);
@@ -673,7 +760,8 @@ void GUIFrame::buildSettingPanel() {
 
     // Read-only: the rows show the scanner's configuration as last read.
     gridSetting = new wxGrid(pnlSettingInner, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0);
-    gridSetting->CreateGrid(21, 2, wxGrid::wxGridSelectCells);
+    gridSetting->SetTable(new FittingRowsTable(21, 2), true, wxGrid::wxGridSelectCells);
+    gridSetting->SetDefaultRenderer(new wxGridCellAutoWrapStringRenderer);
     gridSetting->EnableEditing(false);
     gridSetting->EnableGridLines(true);
     gridSetting->EnableDragGridSize(false);
