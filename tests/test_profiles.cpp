@@ -34,23 +34,50 @@ ProfileRecord defaultProfile() {
     return r;
 }
 
-// Profile n of a file whose eight profiles all differ.
+// A profile as the file holds it, written here key by key (not with the
+// program's own key table, so that a key mixed up with another shows).
+json profileJson(const ProfileRecord& r) {
+    return {{"Color", r.color},
+            {"DPI", r.dpi},
+            {"ScanningSide", r.scanningSide},
+            {"SkillBlankPage", r.skillBlankPage},
+            {"OutputFormat", r.outputFormat},
+            {"ColorAutoBrightness", r.colorAutoBrightness},
+            {"BinarizationMode", r.binarizationMode},
+            {"BackgroundSmoothing", r.backgroundSmoothing},
+            {"SLBackgroundSmoothing", r.slBackgroundSmoothing},
+            {"ForegroundBoldness", r.foregroundBoldness},
+            {"SLForegroundBoldness", r.slForegroundBoldness},
+            {"ColorDropOut", r.colorDropOut},
+            {"SLColorDropOut", r.slColorDropOut},
+            {"ColorBalanceMode", r.colorBalanceMode},
+            {"SLBalAgress", r.slBalAgress},
+            {"SLBalRed", r.slBalRed},
+            {"SLBalBlue", r.slBalBlue},
+            {"SLBalGreen", r.slBalGreen},
+            {"BinarizationContrast", r.binarizationContrast}};
+}
+
+// Profile n of a file whose eight profiles all differ, and in which no two
+// keys follow the same values over the profiles 1, 2, 4 and 8 the tests
+// load (the two-item choices take the bits of n).
 ProfileRecord distinctProfile(int n) {
+    const int bit0 = n & 1, bit1 = (n >> 1) & 1, bit2 = (n >> 2) & 1;
     ProfileRecord r;
     r.color = n % 4;
-    r.dpi = n % 2;
-    r.scanningSide = (n + 1) % 2;
-    r.skillBlankPage = n % 2;
+    r.dpi = bit0;
+    r.scanningSide = bit1;
+    r.skillBlankPage = bit2;
     r.outputFormat = 0;
-    r.colorAutoBrightness = (n + 1) % 2;
-    r.binarizationMode = n % 2;
+    r.colorAutoBrightness = 1 - bit0;
+    r.binarizationMode = bit0 ^ bit1;
     r.backgroundSmoothing = n % 3;
     r.slBackgroundSmoothing = n - 5;
     r.foregroundBoldness = (n + 1) % 3;
     r.slForegroundBoldness = 5 - n;
     r.colorDropOut = n % 8;
     r.slColorDropOut = n;
-    r.colorBalanceMode = n % 4;
+    r.colorBalanceMode = (n + 2) % 4;
     r.slBalAgress = n % 3 - 1;
     r.slBalRed = 10 * n - 40;
     r.slBalBlue = 40 - 10 * n;
@@ -61,9 +88,8 @@ ProfileRecord distinctProfile(int n) {
 
 json eightDistinctProfiles() {
     json doc = json::object();
-    for (int i = 0; i < kProfileCount; ++i) {
-        storeProfile(doc, profileKey(i), distinctProfile(i + 1));
-    }
+    for (int n = 1; n <= kProfileCount; ++n)
+        doc["profiles"]["profile" + std::to_string(n)] = profileJson(distinctProfile(n));
     return doc;
 }
 
@@ -259,7 +285,7 @@ TEST_F(ProfilesTest, TheLastSelectedProfileIsLoadedAtStart) {
         SCOPED_TRACE(c.lastSetting ? c.lastSetting : "no last settings");
         testsupport::freshInstallRoot();
         resetGlobals();
-        writeFile(profilesPath(), settingsText(eightDistinctProfiles()));
+        writeFile(profilesPath(), eightDistinctProfiles().dump());
         if (c.lastSetting != nullptr) {
             writeFile(lastSettingPath(), c.lastSetting);
         }
@@ -281,8 +307,8 @@ TEST_F(ProfilesTest, ChoosingAProfileShowsItAndPdfOutputForcesItsSettings) {
     pdf.colorBalanceMode = 2;
     pdf.color = 0;
     pdf.skillBlankPage = 1;
-    storeProfile(doc, "profile3", pdf);
-    const std::string text = settingsText(doc);
+    doc["profiles"]["profile3"] = profileJson(pdf);
+    const std::string text = doc.dump();
     writeFile(profilesPath(), text);
     TestFrame* frame = TestFrame::create();
 
@@ -333,9 +359,7 @@ TEST_F(ProfilesTest, ChoosingAnAbsentProfileChangesNothingUntilApplyCreatesIt) {
     frame->SaveJSON();
     const json saved = json::parse(readFile(profilesPath()));
     EXPECT_EQ(saved["profiles"]["profile1"], before["profiles"]["profile1"]);
-    ProfileRecord stored;
-    ASSERT_TRUE(readProfile(saved, "profile5", stored, StoredChoices::AsStored));
-    EXPECT_EQ(stored, pageValues(frame));
+    EXPECT_EQ(saved["profiles"]["profile5"], profileJson(pageValues(frame)));
 }
 
 TEST_F(ProfilesTest, ApplyStoresOnlyTheSelectedProfileAndKeepsTheGlobals) {
@@ -345,26 +369,51 @@ TEST_F(ProfilesTest, ApplyStoresOnlyTheSelectedProfileAndKeepsTheGlobals) {
     TestFrame* frame = TestFrame::create();
     const ProfileRecord loaded = profileFromGlobals();
 
-    frame->pdProfile->SetSelection(2);
-    frame->pdColor->SetSelection(wxNOT_FOUND);  // stored as -1
-    frame->pdCDO->SetSelection(7);
-    frame->slBalGreen->SetValue(-33);
-    frame->slContrast->SetValue(44);
-    const ProfileRecord page = pageValues(frame);
-    frame->SaveJSON();
+    // Three stores in which no two of the two-item choices follow the same
+    // values, so that each key is seen to come from its own control.
+    const int rounds[][6] = {
+        // DPI, side, blank page, output, auto brightness, binarization
+        {0, 0, 0, 1, 1, 1},
+        {0, 1, 1, 0, 0, 1},
+        {1, 0, 1, 0, 1, 0},
+    };
+    for (const auto& round : rounds) {
+        frame->pdProfile->SetSelection(2);
+        frame->pdColor->SetSelection(wxNOT_FOUND);  // stored as -1
+        frame->pdDPI->SetSelection(round[0]);
+        frame->pdSide->SetSelection(round[1]);
+        frame->pdBlankPage->SetSelection(round[2]);
+        frame->pdOutputFormat->SetSelection(round[3]);
+        frame->pdAutoBright->SetSelection(round[4]);
+        frame->pdBinMode->SetSelection(round[5]);
+        frame->pdBS->SetSelection(2);
+        frame->pdFB->SetSelection(1);
+        frame->pdCDO->SetSelection(7);
+        frame->pdBalMode->SetSelection(3);
+        frame->slBSAgg->SetValue(-9);
+        frame->slFBAgg->SetValue(8);
+        frame->slCDOAgg->SetValue(-7);
+        frame->slBalAgg->SetValue(-2);
+        frame->slBalRed->SetValue(21);
+        frame->slBalBlue->SetValue(-22);
+        frame->slBalGreen->SetValue(-33);
+        frame->slContrast->SetValue(44);
+        const ProfileRecord page = pageValues(frame);
+        ASSERT_EQ(page.color, -1);
+        frame->SaveJSON();
 
-    storeProfile(doc, "profile3", page);
-    EXPECT_EQ(readFile(profilesPath()), settingsText(doc));
-    EXPECT_EQ(page.color, -1);
-    EXPECT_EQ(g_profile, "profile3");
-    EXPECT_EQ(profileFromGlobals(), loaded);
+        doc["profiles"]["profile3"] = profileJson(page);
+        EXPECT_EQ(readFile(profilesPath()), doc.dump());
+        EXPECT_EQ(g_profile, "profile3");
+        EXPECT_EQ(profileFromGlobals(), loaded);
+    }
     EXPECT_FALSE(exists(profilesPath() + ".unreadable"));
 }
 
 TEST_F(ProfilesTest, ApplyOverABrokenEntryKeepsTheFileAsideAndTheOtherProfiles) {
     json doc = eightDistinctProfiles();
     doc["profiles"]["profile3"] = json::array({1, 2});
-    const std::string original = settingsText(doc);
+    const std::string original = doc.dump();
     writeFile(profilesPath(), original);
     TestFrame* frame = TestFrame::create();
 
@@ -373,9 +422,7 @@ TEST_F(ProfilesTest, ApplyOverABrokenEntryKeepsTheFileAsideAndTheOtherProfiles) 
 
     EXPECT_EQ(readFile(profilesPath() + ".unreadable"), original);
     const json saved = json::parse(readFile(profilesPath()));
-    ProfileRecord stored;
-    ASSERT_TRUE(readProfile(saved, "profile3", stored, StoredChoices::AsStored));
-    EXPECT_EQ(stored, pageValues(frame));
+    EXPECT_EQ(saved["profiles"]["profile3"], profileJson(pageValues(frame)));
     for (int i : {0, 1, 3, 7}) {
         EXPECT_EQ(saved["profiles"][profileKey(i)], doc["profiles"][profileKey(i)]) << i;
     }

@@ -66,11 +66,17 @@ TEST_F(SmallFormsTest, AboutWindowKeepsRoomForTheScannerPicture) {
     EXPECT_FALSE(about->bmpAboutPicture->GetBitmap().IsOk());
     EXPECT_TRUE(about->bpLogo->GetBitmap().IsOk());  // the logo from the install folder
 
-    // The first idle places the sash; a later move by the operator stays.
+    // The first idle places the sash where position 0 puts it, whatever it
+    // was before; a later move by the operator stays.
+    about->m_splitter3->SetSashPosition(560);
     GuiTest::pumpEvents(200);
+    const int placed = about->m_splitter3->GetSashPosition();
+    EXPECT_NE(placed, 560);
     about->m_splitter3->SetSashPosition(560);
     GuiTest::pumpEvents(200);
     EXPECT_EQ(about->m_splitter3->GetSashPosition(), 560);
+    about->m_splitter3->SetSashPosition(0);
+    EXPECT_EQ(about->m_splitter3->GetSashPosition(), placed);
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ TEST_F(StartupSettingsTest, AFileWithOneKeySetsEveryControlFromTheSettings) {
 
 TEST_F(StartupSettingsTest, StoredValuesReachTheControlsAndComeBackOnClose) {
     writeSettings(R"({"AutoStart":1,"MaxDocumentLength":1000,"FilenamePrefix":"掃描","OutputLocation":"/srv/out",)"
-                  R"("FileFormat":"<FP>_<SN><YYYY>","Language":0,"Profile":4,"SeqNumber":"0012",)"
+                  R"("FileFormat":"<FP>_<SN><YYYY>","Language":2,"Profile":4,"SeqNumber":"0012",)"
                   R"("MergeImage":false,"ScannerIP":"scanner.local:8080","Operator":{"note":"kept"}})");
     TestFrame* frame = TestFrame::create();
     EXPECT_EQ(frame->ChAutoStart->GetSelection(), 1);
@@ -84,12 +84,16 @@ TEST_F(StartupSettingsTest, StoredValuesReachTheControlsAndComeBackOnClose) {
     EXPECT_EQ(frame->mtxtsqno->GetValue(), "0012");
     EXPECT_EQ(frame->pdProfile->GetSelection(), 4);
     EXPECT_FALSE(frame->chkMergePDF->GetValue());
+    EXPECT_EQ(frame->ChLang->GetSelection(), 2);
+    EXPECT_EQ(frame->SIPAdd->GetValue(), "scanner.local:8080");
+    EXPECT_EQ(frame->CIpAdd->GetValue(), "scanner.local:8080");
+    EXPECT_EQ(g_filelocation, "/srv/out");
 
     frame->mtxtPrefix->SetValue("Batch");
     frame->Close();
     const std::string text = readFile(settingsPath());
     EXPECT_EQ(text,
-              "{\"AutoStart\":1,\"FileFormat\":\"<FP>_<SN><YYYY>\",\"FilenamePrefix\":\"Batch\",\"Language\":0,"
+              "{\"AutoStart\":1,\"FileFormat\":\"<FP>_<SN><YYYY>\",\"FilenamePrefix\":\"Batch\",\"Language\":2,"
               "\"MaxDocumentLength\":400,\"MergeImage\":false,\"Operator\":{\"note\":\"kept\"},"
               "\"OutputLocation\":\"/srv/out\",\"Profile\":4,\"ScannerIP\":\"scanner.local:8080\","
               "\"SeqNumber\":\"0012\"}");
