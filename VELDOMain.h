@@ -5,6 +5,7 @@
 
 #include "scanner/Records.h"
 #include "scanner/Request.h"
+#include "scanner/TickGuard.h"
 #include "ui/forms/GUIFrame.h"
 
 #include <wx/bitmap.h>
@@ -171,10 +172,11 @@ private:
     // pages of a failed merge, and a box names those that could not be.
     void storeStagedPagesBeforeExit();
 
-    // A tick that arrives while the same timer's previous request, or a box
-    // it opened, is still in progress does nothing, so boxes never pile up.
-    bool m_scanStatusTickBusy = false;
-    bool m_sessionTickBusy = false;
+    // A tick of either timer is in progress, its request or its box, and
+    // the scan-status timer's waits (scanner/TickGuard.h): boxes never pile
+    // up, and a silent or slow scanner does not hold the window.
+    bool m_ticking = false;
+    TickPacer m_scanStatusPacer;
 
     // GTK selects the token list's first row by itself when the list takes
     // the focus with no current row; that selection is not the operator's

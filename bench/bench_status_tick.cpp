@@ -46,9 +46,17 @@ int main(int argc, char** argv) {
     std::vector<double> ms;
     ms.reserve(kTicks);
     for (int i = 0; i < kTicks; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        frame->tick();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        // After an answer the timer waits a few times as long as it took
+        // before it reads again; the ticks held back meanwhile are not timed.
+        for (;;) {
+            const auto start = std::chrono::steady_clock::now();
+            frame->tick();
+            if (scanner.count("GET", "/api/session") > static_cast<std::size_t>(i)) {
+                ms.push_back(
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+                break;
+            }
+        }
     }
     b_connected = false;
     if (scanner.count("GET", "/api/session") != kTicks) {

@@ -3,6 +3,7 @@
 #include "scanner/ScannerGlobals.h"
 #include "settings/TextConv.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -60,6 +61,11 @@ struct EasyHandleDeleter {
 };
 using EasyHandle = std::unique_ptr<CURL, EasyHandleDeleter>;
 
+struct HeaderListDeleter {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+using HeaderList = std::unique_ptr<curl_slist, HeaderListDeleter>;
+
 void initialiseLibraryOnce() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_ALL); });
@@ -102,6 +108,33 @@ CURLSH* sharedConnections() {
     return shared.handle();
 }
 
+// Set while a LeavingRequests lives.
+bool g_leaving = false;
+
+void setLimits(CURL* curl, scanner::Kind kind) {
+    const scanner::RequestLimits& limits = scanner::requestLimits();
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, limits.connectMs);
+    long totalMs = 0;  // none
+    switch (kind) {
+    case scanner::Kind::Exchange:
+        totalMs = limits.exchangeMs;
+        break;
+    case scanner::Kind::Leaving:
+        totalMs = limits.leavingMs;
+        break;
+    case scanner::Kind::Transfer:
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, limits.transferStallSeconds);
+        break;
+    }
+    if (g_leaving) {
+        totalMs = totalMs == 0 ? limits.leavingMs : std::min(totalMs, limits.leavingMs);
+    }
+    if (totalMs > 0) {
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, totalMs);
+    }
+}
+
 }  // namespace
 
 namespace scanner {
@@ -109,6 +142,16 @@ namespace scanner {
 RequestLimits& requestLimits() {
     static RequestLimits limits;
     return limits;
+}
+
+LeavingRequests::LeavingRequests() : m_outer(!g_leaving) {
+    g_leaving = true;
+}
+
+LeavingRequests::~LeavingRequests() {
+    if (m_outer) {
+        g_leaving = false;
+    }
 }
 
 Response perform(const Request& request) {
@@ -120,19 +163,25 @@ Response perform(const Request& request) {
         return response;
     }
     CURL* curl = handle.get();
-    const RequestLimits& limits = requestLimits();
+    const bool intoFileOrMemory = request.sink == Sink::File || request.sink == Sink::Memory;
 
     curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(curl, CURLOPT_SHARE, sharedConnections());
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, limits.connectTimeoutMs);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, limits.stallSeconds);
+    setLimits(curl, intoFileOrMemory ? Kind::Transfer : request.kind);
     if (request.followRedirects) {
         curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     }
 
     UploadBuffer upload{request.body.data(), request.body.size()};
+    // An empty "Expect:" keeps the library from asking for "100 Continue"
+    // and waiting a second for it before the body: many small embedded
+    // servers never send one.
+    HeaderList noExpect;
+    if (request.method == Method::Post || request.method == Method::Put) {
+        noExpect.reset(curl_slist_append(nullptr, "Expect:"));
+        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, noExpect.get());
+    }
     switch (request.method) {
     case Method::Get:
         break;

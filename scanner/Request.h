@@ -34,12 +34,52 @@ std::size_t WriteFile_Callback(char* data, std::size_t size, std::size_t count, 
 
 namespace scanner {
 
-// How long a request may wait. A transfer that keeps moving is never cut.
+// What a request is for, which decides how long it may hold the window.
+enum class Kind {
+    // A few hundred bytes of JSON or nothing: the scanner and scan status,
+    // the session, the configuration, starting and stopping a scan, page
+    // deletion. Limited in all, so that a scanner that has stopped
+    // answering gives the window back.
+    Exchange,
+    // Ending the session: the operator is done with it whatever the scanner
+    // says, and a scanner that does not hear of it ends the session on its
+    // own once it is no longer kept alive. Limited more tightly still.
+    Leaving,
+    // A page, a picture or the scanner's log: as large as the scan, on
+    // whatever network the scanner is on. Only a transfer that stops
+    // moving is given up, so a slow one is never cut.
+    Transfer,
+};
+
+// How long a request may wait. Tests shorten them.
 struct RequestLimits {
-    long connectTimeoutMs = 5000;
-    long stallSeconds = 30;  // no byte for this long ends the transfer
+    // Every request: a scanner on the local network connects in
+    // milliseconds, and one that has not in 2 s is not there.
+    long connectMs = 2000;
+    // An exchange in all, connection included: above the 2.5 s a very slow
+    // scanner takes to answer its status, and short enough that a silent
+    // one holds the window for one such wait at a time.
+    long exchangeMs = 3000;
+    // Leaving, in all: ending the session, and every request while the
+    // window closes, so that both are done within seconds of the
+    // operator's asking even behind a status read that is given up.
+    long leavingMs = 1000;
+    // A transfer: no byte for this long ends it.
+    long transferStallSeconds = 30;
 };
 RequestLimits& requestLimits();
+
+// While it lives, every request is a leaving one: the window is closing.
+class LeavingRequests {
+public:
+    LeavingRequests();
+    ~LeavingRequests();
+    LeavingRequests(const LeavingRequests&) = delete;
+    LeavingRequests& operator=(const LeavingRequests&) = delete;
+
+private:
+    bool m_outer;
+};
 
 enum class Method { Get, Post, Put, Delete };
 
@@ -53,9 +93,13 @@ enum class Sink {
 
 struct Request {
     Method method = Method::Get;
+    // An answer that goes to a file or into memory (a page, a picture) is
+    // always a transfer.
+    Kind kind = Kind::Exchange;
     std::string url;
     bool followRedirects = false;
     // POST sends it with its length; PUT sends it chunked, length unknown.
+    // Either goes out at once, without waiting for an interim answer.
     std::string body;
     Sink sink = Sink::Text;
     ImageBuffer* memory = nullptr;  // Sink::Memory

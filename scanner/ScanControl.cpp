@@ -6,7 +6,6 @@
 #include "scanner/Request.h"
 #include "scanner/ScannerAddress.h"
 #include "scanner/ScannerGlobals.h"
-#include "scanner/TickGuard.h"
 #include "settings/LangText.h"
 #include "settings/TextConv.h"
 
@@ -66,9 +65,12 @@ bool VELDOFrame::GetScanStatus() {
 }
 
 void VELDOFrame::OnTimer2Start(wxTimerEvent&) {
-    if (b_connected) {
-        runTick(m_scanStatusTickBusy, [this] { GetScanStatus(); });
+    if (!b_connected) {
+        // The next session is asked at once.
+        m_scanStatusPacer.reset();
+        return;
     }
+    runPacedTick(m_ticking, m_scanStatusPacer, [this] { return GetScanStatus(); });
 }
 
 void VELDOFrame::On_GetStatus_Click(wxCommandEvent&) {

@@ -25,6 +25,7 @@ void VELDOFrame::On_bpGetLog_Clicked(wxCommandEvent&) {
     s_ipaddress = toLocale(SIPAdd->GetValue());
     scanner::Request request;
     request.url = scanner::scannerUrl(s_ipaddress, s_scannerlogurl);
+    request.kind = scanner::Kind::Transfer;
     request.followRedirects = true;
     const scanner::Response response = scanner::perform(request);
     if (!answered200(response, ss_error)) {

@@ -1,5 +1,7 @@
 #include "scanner/ScannerLogFile.h"
 
+#include "settings/TextConv.h"
+
 #include <wx/strconv.h>
 
 #include <cerrno>
@@ -9,9 +11,17 @@ namespace scannerlog {
 
 namespace {
 
+// A failed conversion gives the empty text; no non-empty line converts to it.
 wxString decodeLine(const std::string& line) {
-    const wxString utf8 = wxString::FromUTF8(line.data(), line.size());
-    if (!utf8.empty() || line.empty()) {
+    if (line.empty()) {
+        return wxString();
+    }
+    const wxString local = fromLocale(line);
+    if (!local.empty()) {
+        return local;
+    }
+    const wxString utf8 = fromUtf8(line);
+    if (!utf8.empty()) {
         return utf8;
     }
     return wxString(line.data(), wxConvISO8859_1, line.size());

@@ -14,8 +14,9 @@ std::string fileName(const std::tm& localTime);
 
 // The log text for the view: one line per "\n" of the body (a last line
 // without one counts too), each ending in "\n"; a carriage return stays in
-// its line. Lines are read as UTF-8, and a line that is not UTF-8 as
-// Latin-1, so no line of the scanner's text is lost.
+// its line. Each line is read with the locale's converter; a line that does
+// not convert is read as UTF-8, and one that is not UTF-8 either as Latin-1,
+// so no line of the scanner's text is lost.
 wxString viewText(const std::string& body);
 
 // Writes the body byte for byte to `path` (created or truncated). On

@@ -6,7 +6,6 @@
 #include "scanner/Request.h"
 #include "scanner/ScannerAddress.h"
 #include "scanner/ScannerGlobals.h"
-#include "scanner/TickGuard.h"
 #include "settings/LangText.h"
 #include "settings/TextConv.h"
 
@@ -103,7 +102,7 @@ void VELDOFrame::On_StartSession_Click(wxCommandEvent&) {
 
 void VELDOFrame::OnTimerStart(wxTimerEvent&) {
     if (b_connected) {
-        runTick(m_sessionTickBusy, [this] { GetSession(); });
+        runTick(m_ticking, [this] { GetSession(); });
     }
 }
 
@@ -130,6 +129,7 @@ void VELDOFrame::EndSession() {
 
     scanner::Request request;
     request.method = scanner::Method::Delete;
+    request.kind = scanner::Kind::Leaving;
     request.url = scanner::sessionUrl(s_ipaddress, s_sessionidurl, mtxtSSessionId->GetValue());
     request.sink = scanner::Sink::Discard;
     const scanner::Response response = scanner::perform(request);

@@ -1,18 +1,101 @@
-// Holds back a timer tick that arrives while the same timer's previous
-// request, or a box it opened, is still in progress: message boxes run a
-// nested event loop in which the timers keep firing.
+// Holds back the frame's two timers. A tick does nothing while a tick of
+// either timer, or a box it opened, is still in progress: message boxes run
+// a nested event loop in which the timers keep firing, and so at most one
+// timer box is open at a time. The scan-status timer also waits after a
+// tick that failed, longer for each failure in a row, so that a scanner that
+// has stopped answering is asked now and then rather than every second; and
+// after a slow answer, so that its requests hold the window for a fifth of
+// the time at most.
 #pragma once
 
-// Runs `work` unless an earlier run for the same flag has not finished.
+#include <algorithm>
+#include <chrono>
+
+struct TickPacing {
+    // The wait after a first failure; it doubles with each further one.
+    std::chrono::milliseconds firstRetry{8000};
+    std::chrono::milliseconds longestRetry{30000};
+    // The wait after an answer, as a multiple of the time it took.
+    int answerFactor = 4;
+};
+
+// The pacing every TickPacer follows; tests shorten it.
+inline TickPacing& tickPacing() {
+    static TickPacing pacing;
+    return pacing;
+}
+
+class TickPacer {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    bool due(Clock::time_point now) const { return now >= m_notBefore; }
+
+    // A tick that started at `start` got its answer at `end`.
+    void answered(Clock::time_point start, Clock::time_point end) {
+        m_failures = 0;
+        m_notBefore = end + tickPacing().answerFactor * (end - start);
+    }
+
+    // A tick failed; `end` is when it was over, its box closed.
+    void failed(Clock::time_point end) {
+        const TickPacing& pacing = tickPacing();
+        auto wait = pacing.firstRetry;
+        for (int i = 0; i < m_failures && wait < pacing.longestRetry; ++i) {
+            wait *= 2;
+        }
+        ++m_failures;
+        m_notBefore = end + std::min(wait, pacing.longestRetry);
+    }
+
+    // No wait: for a new session.
+    void reset() { *this = TickPacer(); }
+
+private:
+    Clock::time_point m_notBefore{};
+    int m_failures = 0;
+};
+
+namespace ticks {
+
+// Marks a tick in progress for its lifetime.
+class InProgress {
+public:
+    explicit InProgress(bool& flag) : m_flag(flag) { m_flag = true; }
+    ~InProgress() { m_flag = false; }
+    InProgress(const InProgress&) = delete;
+    InProgress& operator=(const InProgress&) = delete;
+
+private:
+    bool& m_flag;
+};
+
+}  // namespace ticks
+
+// Runs `work` unless a tick is in progress.
 template <class Work>
-void runTick(bool& inProgress, Work&& work) {
-    if (inProgress) {
+void runTick(bool& ticking, Work&& work) {
+    if (ticking) {
         return;
     }
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{inProgress};
-    inProgress = true;
+    const ticks::InProgress inProgress(ticking);
     work();
+}
+
+// Runs `work` (which returns whether the scanner answered) unless a tick
+// is in progress or `pacer` says to wait.
+template <class Work>
+void runPacedTick(bool& ticking, TickPacer& pacer, Work&& work) {
+    const auto start = TickPacer::Clock::now();
+    if (ticking || !pacer.due(start)) {
+        return;
+    }
+    const ticks::InProgress inProgress(ticking);
+    const bool answered = work();
+    const auto end = TickPacer::Clock::now();
+    if (answered) {
+        pacer.answered(start, end);
+    } else {
+        pacer.failed(end);
+    }
 }

@@ -7,15 +7,47 @@ as_root() {
   fi
 }
 
-# Debian 12 packages the program is built from.
+# Debian 12 packages the program is built from, and what its window needs to
+# look right: a CJK font for the Chinese texts, and GdkPixbuf's SVG loader,
+# which the GTK theme's pictures (check marks, arrows) are drawn with.
 BUILD_PACKAGES="build-essential cmake pkg-config libwxgtk3.2-dev libcurl4-openssl-dev
-  nlohmann-json3-dev libpodofo-dev fonts-wqy-microhei"
+  nlohmann-json3-dev libpodofo-dev fonts-wqy-microhei librsvg2-common"
 # What the tests need beside them: GoogleTest, the HTTP server of the
-# scanner simulator, and a virtual display for the windows.
-TEST_PACKAGES="libgtest-dev googletest libcpp-httplib-dev xvfb"
+# scanner simulator, a virtual display for the windows, Xlib for the check
+# that starts and closes the installed program, and the locale data of the
+# operator locales the tests run the program under.
+TEST_PACKAGES="libgtest-dev googletest libcpp-httplib-dev xvfb libx11-dev locales"
+# Those locales, as /etc/locale.gen names them: one per language, and a
+# Chinese one that is not UTF-8. C.UTF-8 comes with the C library.
+TEST_LOCALES="en_US.UTF-8 UTF-8
+zh_TW.UTF-8 UTF-8
+zh_CN.UTF-8 UTF-8
+zh_CN.GB18030 GB18030"
 
 install_packages() {
   as_root apt-get update -qq
   # shellcheck disable=SC2086
   as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$@"
+}
+
+# Enables the locales of TEST_LOCALES that are missing and generates them;
+# locale-gen rebuilds every enabled locale, so it runs only when one was
+# missing.
+generate_test_locales() {
+  missing=no
+  while read -r name charmap; do
+    if [ "$(LC_ALL=$name locale charmap 2>/dev/null)" != "$charmap" ]; then
+      if grep -q "^# *$name $charmap\$" /etc/locale.gen; then
+        as_root sed -i "s/^# *\\($name $charmap\\)\$/\\1/" /etc/locale.gen
+      elif ! grep -q "^$name $charmap\$" /etc/locale.gen; then
+        echo "$name $charmap" | as_root tee -a /etc/locale.gen >/dev/null
+      fi
+      missing=yes
+    fi
+  done <<LOCALES
+$TEST_LOCALES
+LOCALES
+  if [ "$missing" = yes ]; then
+    as_root locale-gen
+  fi
 }

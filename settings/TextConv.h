@@ -1,7 +1,9 @@
 // Conversions between control texts (wide) and byte strings. The system
 // locale's converter is used for addresses, session ids, patterns and file
 // names; UTF-8 for the prefix, the output folder and JSON text. A text that
-// cannot be converted gives the empty text, never a partial one.
+// cannot be converted gives the empty text, never a partial one. The
+// locale's encoding is the operator's once the program has started
+// (useOperatorEncoding); before that it is the "C" locale's, ASCII.
 #pragma once
 
 #include <wx/string.h>

@@ -5,6 +5,7 @@
 #include "settings/LangText.h"
 #include "settings/SettingsGlobals.h"
 #include "support/DialogTesting.h"
+#include "support/EmbeddedScanner.h"
 #include "support/GuiTest.h"
 #include "support/ScannerPresets.h"
 #include "support/ScannerSimulator.h"
@@ -324,6 +325,37 @@ TEST_F(ConfigTest, ScanPageSettingsOK) {
     wxTEST_DIALOG(frame->On_SettingOK_Click(click), ExpectMessageBoxCaption("Error", wxOK | wxICON_ERROR));
     EXPECT_EQ(g_http405response, "Scanning already Active");
     s_ipaddress = scanner.address();
+}
+
+// A small embedded server never answers "Expect: 100-continue"; a client
+// that asks for it waits a second before every upload's body.
+TEST_F(GuiTest, EveryUploadGoesOutAtOnceToAScannerThatNeverSendsContinue) {
+    EmbeddedScanner embedded("E-4");
+    TestFrame* window = TestFrame::create();
+    wxCommandEvent press(wxEVT_BUTTON);
+    window->SIPAdd->SetValue(wxString::FromUTF8(embedded.address()));
+    window->On_StartSession_Click(press);
+    ASSERT_TRUE(b_connected);
+    const std::string sessionBody = testsupport::utf8(window->mtxtConfigEcho->GetValue());
+    wxTEST_DIALOG(window->On_Apply_Click(press), ExpectMessageBox("Configuration Data Sent", "info", wxOK));
+    window->ChAutoStart->SetSelection(1);
+    window->slMaxDocLength->SetValue(90);
+    wxTEST_DIALOG(window->On_SettingOK_Click(press), ExpectMessageBox("Configuration Data Sent", "info", wxOK));
+
+    const auto puts = embedded.requests("PUT", kConfigPath);
+    ASSERT_EQ(puts.size(), 3u);
+    EXPECT_EQ(puts[0].body, sessionBody);
+    EXPECT_EQ(puts[1].body, sessionBody);
+    EXPECT_EQ(puts[2].body, R"({"Configuration":{"AutoStart":1,"MaxDocumentLength":90}})");
+    for (const auto& put : puts) {
+        EXPECT_EQ(put.target, "/api/session/configuration?SessionId=E-4");
+        EXPECT_FALSE(put.hasHeader("Expect")) << put.header("Expect");
+        EXPECT_TRUE(put.chunked);
+        EXPECT_FALSE(put.hasHeader("Content-Length"));
+        // The body follows its head, not the library's one-second wait.
+        EXPECT_LT(put.bodyWaitMs, 500);
+    }
+    EXPECT_EQ(window->gridSetting->GetCellValue(0, 1), "300");
 }
 
 TEST_F(ConfigTest, GridShowsEveryRowOfTheAnswer) {

@@ -1,7 +1,13 @@
 // The test harness itself: the scanner simulator as libcurl sees it, the
 // dialog scripting, the private install roots, the GUI fixture and the
 // sample pages. Every other test relies on these.
+#include "scanner/Request.h"
+#include "scanner/ScannerGlobals.h"
 #include "settings/InstallPaths.h"
+#include "settings/LangText.h"
+#include "settings/ProfileGlobals.h"
+#include "settings/SettingsGlobals.h"
+#include "support/ProgramState.h"
 #include "support/DialogTesting.h"
 #include "support/GuiTest.h"
 #include "support/LogCapture.h"
@@ -9,6 +15,7 @@
 #include "support/ScannerSimulator.h"
 #include "support/TestFrame.h"
 #include "support/TestRoot.h"
+#include "ui/AboutAndAddress.h"
 #include "ui/MessageBox.h"
 
 #include <curl/curl.h>
@@ -19,6 +26,7 @@
 #include <wx/image.h>
 #include <wx/mstream.h>
 #include <wx/timer.h>
+#include <wx/toplevel.h>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -26,6 +34,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -124,6 +133,7 @@ TEST_F(HarnessSimulator, AnswersWhatEachRouteWasGiven) {
     scanner.setReply("DELETE", "/api/session", {404, "", ""});
     scanner.setReply("GET", "/api/session/image/*", {200, "image/tiff", "any page"});
     scanner.setReply("GET", "/api/session/image/2", {200, "application/pdf", "page two"});
+    scanner.setReply("GET", "/api/session/image/3", {200, "", "page three"});
     scanner.setReplies("POST", "/api/session/StartScan", {{423, "", ""}, {200, "", ""}});
 
     struct Case {
@@ -137,6 +147,7 @@ TEST_F(HarnessSimulator, AnswersWhatEachRouteWasGiven) {
         {"DELETE", "/api/session?SessionId=abc", 404, "", ""},     // same path, other method
         {"GET", "/api/session/image/7?SessionId=abc", 200, "image/tiff", "any page"},  // prefix route
         {"GET", "/api/session/image/2?SessionId=abc", 200, "application/pdf", "page two"},  // exact wins
+        {"GET", "/api/session/image/3?SessionId=abc", 200, "", "page three"},  // a body with no content type
         {"POST", "/api/session/StartScan?SessionId=abc", 423, "", ""},  // a sequence...
         {"POST", "/api/session/StartScan?SessionId=abc", 200, "", ""},
         {"POST", "/api/session/StartScan?SessionId=abc", 200, "", ""},  // ...whose last answer repeats
@@ -320,7 +331,19 @@ TEST_F(HarnessDialogs, ExpectMessageBoxRejectsAnyDifference) {
                             "message box style: expected wxOK|wxICON_ERROR");
     EXPECT_NONFATAL_FAILURE(wxTEST_DIALOG(ShowMessage("x", "info", wxYES_NO | wxICON_QUESTION),
                                           ExpectMessageBox("x", "info", question, wxID_NO)),
-                            "shown wxYES_NO|wxICON_QUESTION");
+                            "the code passed wxYES_NO|wxICON_QUESTION");
+    // The style the code passed, not the one wxMessageBox shows: no icon
+    // is not the information icon.
+    EXPECT_NONFATAL_FAILURE(wxTEST_DIALOG(ShowMessage("x", "info", wxOK | wxICON_INFORMATION),
+                                          ExpectMessageBox("x", "info", wxOK)),
+                            "the code passed wxOK|wxICON_INFORMATION");
+    EXPECT_NONFATAL_FAILURE(wxTEST_DIALOG(ShowMessage("x", "info", wxOK),
+                                          ExpectMessageBox("x", "info", wxOK | wxICON_INFORMATION)),
+                            "the code passed wxOK\n");
+    // A box made without ShowMessage is compared as shown.
+    EXPECT_NONFATAL_FAILURE(wxTEST_DIALOG(wxMessageBox("x", "Error", wxOK | wxICON_EXCLAMATION),
+                                          ExpectMessageBox("x", "Error", error)),
+                            "shown wxOK|wxICON_EXCLAMATION");
     EXPECT_NONFATAL_FAILURE(wxTEST_DIALOG(ShowMessage("x", "Error", error),
                                           ExpectMessageBox("x", "Error", error, wxID_YES)),
                             "which is none of its buttons");
@@ -388,6 +411,50 @@ TEST(HarnessInstallRoot, EachRootHoldsTheProgramFolders) {
               std::filesystem::path(VELDO_SOURCE_DIR) / "images");
 }
 
+TEST(HarnessStartState, EachTestBeginsAsTheProgramDoesWhateverRanBefore) {
+    // What earlier tests in the same process leave behind.
+    const std::string oldRoot = testsupport::installRoot();
+    const std::string startNumeric = std::setlocale(LC_NUMERIC, nullptr);
+    CopyLanguage(2);
+    g_language = 2;
+    b_connected = true;
+    s_ipaddress = "127.0.0.1:9";
+    s_pdffile[199] = "/tmp/staged.pdf";
+    i_pdfindex = 200;
+    i_seqlength = 3;
+    g_slbalred = -20;
+    j_profiles = nlohmann::json::object();
+    v_fileformat = {"<FP>"};
+    char name[] = "someone";
+    c_logonname = name;
+    g_aboutwinid = 7;
+    scanner::requestLimits().connectMs = 1;
+    new wxFrame(nullptr, wxID_ANY, "left over");
+    std::setlocale(LC_NUMERIC, startNumeric == "C" ? "C.UTF-8" : "C");
+
+    testsupport::restoreStartState();
+
+    EXPECT_TRUE(wxTopLevelWindows.empty());
+    EXPECT_NE(testsupport::installRoot(), oldRoot);
+    EXPECT_FALSE(std::filesystem::exists(oldRoot));
+    EXPECT_EQ(install::appFolder(), testsupport::installRoot() + "app/");
+    for (const LangRow& row : langTextRows()) EXPECT_TRUE(row.target->empty()) << row.name;
+    for (const PictureRow& row : langPictureRows()) EXPECT_TRUE(row.target->empty()) << row.name;
+    EXPECT_EQ(g_language, 0);
+    EXPECT_FALSE(b_connected);
+    EXPECT_EQ(s_ipaddress, "");
+    EXPECT_EQ(s_pdffile[199], "");
+    EXPECT_EQ(i_pdfindex, 0);
+    EXPECT_EQ(i_seqlength, 6);
+    EXPECT_EQ(g_slbalred, 0);
+    EXPECT_TRUE(j_profiles.is_null());
+    EXPECT_TRUE(v_fileformat.empty());
+    EXPECT_EQ(c_logonname, nullptr);
+    EXPECT_EQ(g_aboutwinid, 0);
+    EXPECT_EQ(scanner::requestLimits().connectMs, scanner::RequestLimits{}.connectMs);
+    EXPECT_EQ(std::setlocale(LC_NUMERIC, nullptr), startNumeric);
+}
+
 TEST(HarnessInstallRoot, RemovalNeverFollowsTheImagesLink) {
     // A folder outside the root, reached through a link inside it, as the
     // repository's pictures are.
@@ -425,8 +492,9 @@ TEST(HarnessInstallRoot, RootsOfVanishedProcessesAreSweptAway) {
     makeRoot("veldo-test-new", 0);             // being made, no owner yet
 
     // A test process in that temporary folder sweeps when it makes its root.
+    // It starts as this one did: through the emulator in a cross build.
     const std::string self = std::filesystem::read_symlink("/proc/self/exe");
-    const std::string command = "TMPDIR='" + base + "' '" + self +
+    const std::string command = "TMPDIR='" + base + "' " VELDO_TEST_PROGRAM_LAUNCHER "'" + self +
                                 "' --gtest_filter=HarnessGuiTest.RunsInItsOwnRoot >/dev/null 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0);
 

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,9 @@ namespace {
 
 constexpr long kMainStyle = wxCAPTION | wxTAB_TRAVERSAL | wxCLOSE_BOX | wxMINIMIZE_BOX | wxMAXIMIZE_BOX;
 
-// The form as the main frame builds it, with its members reachable and a few
-// handlers recording that they ran (then skipping, as the form's own do).
+// The form as the main frame builds it, with its members reachable and every
+// handler slot recording that it ran (then skipping, as the form's own do;
+// the close handler records only, so that the form stays).
 #define FORM_MEMBERS(X)                                                                                        \
     X(m_splitter4) X(pnlMenu) X(bpMyScan) X(bpMyConnection) X(bpMyProfile) X(bpMyOutput) X(bpMyLog)          \
     X(bpMyAbout) X(m_splitter2) X(pnlNotebook) X(NBMain) X(pnlScan) X(pnlScanTop) X(lblSIPAdd) X(SIPAdd)    \
@@ -40,6 +42,32 @@ constexpr long kMainStyle = wxCAPTION | wxTAB_TRAVERSAL | wxCLOSE_BOX | wxMINIMI
     X(bpOutputOK) X(bpOutputCancel) X(pnlLog) X(bpGetLog) X(mtxtLogFile) X(stcLog) X(pnlSetting)            \
     X(lblScannerSetting) X(gridSetting) X(tmrScanStatus) X(tmrSession)
 
+// Every handler slot but OnClose, with its event class.
+#define FORM_HANDLERS(X)                                                                                       \
+    X(OnActivate, wxActivateEvent) X(OnActivateApp, wxActivateEvent) X(OnMyScanClick, wxCommandEvent)        \
+    X(OnMyConnectionClick, wxCommandEvent) X(OnMyProfileClick, wxCommandEvent)                               \
+    X(OnMyOutputClick, wxCommandEvent) X(OnMyLangClick, wxCommandEvent) X(OnMyAboutClick, wxCommandEvent)    \
+    X(OnNBPageChanged, wxBookCtrlEvent) X(OnNBPageChanging, wxBookCtrlEvent)                                 \
+    X(On_SIPAdd_Enter, wxCommandEvent) X(On_StartSession_Click, wxCommandEvent)                              \
+    X(On_StartScan_Click, wxCommandEvent) X(On_Get1Image_Click, wxCommandEvent)                              \
+    X(On_GetAllImage_Click, wxCommandEvent) X(On_Delete1Image_Click, wxCommandEvent)                         \
+    X(On_DeleteallImage_Click, wxCommandEvent) X(On_StopScan_Click, wxCommandEvent)                          \
+    X(On_EndSession_Click, wxCommandEvent) X(On_ChLang_Change, wxCommandEvent)                               \
+    X(On_SettingOK_Click, wxCommandEvent) X(On_SettingCancel_Click, wxCommandEvent)                          \
+    X(On_CIpAdd_Enter, wxCommandEvent) X(On_Connect_Click, wxCommandEvent)                                   \
+    X(On_GetStatus_Click, wxCommandEvent) X(On_pdProfile_Change, wxCommandEvent)                             \
+    X(On__pdColor_Change, wxCommandEvent) X(On_pdDPI_Change, wxCommandEvent)                                 \
+    X(On_pdSide_Change, wxCommandEvent) X(On__pdBlankPage_Change, wxCommandEvent)                            \
+    X(On_pdOutputFormat_Change, wxCommandEvent) X(On_pdAutoBright_Change, wxCommandEvent)                    \
+    X(On_pdBinMode_Change, wxCommandEvent) X(On_pdBS_Change, wxCommandEvent)                                 \
+    X(On_pdFB_Change, wxCommandEvent) X(On_pdCDO_Change, wxCommandEvent)                                     \
+    X(On__pdBalMode_Change, wxCommandEvent) X(On_Apply_Click, wxCommandEvent)                                \
+    X(On_ProfileOK_Click, wxCommandEvent) X(On_LBitemSelected, wxCommandEvent)                               \
+    X(On_mtxtsqno_char, wxKeyEvent) X(On_DeleteFormatClick, wxCommandEvent)                                  \
+    X(On_DelAllFormatClick, wxCommandEvent) X(On_OutputOK_Click, wxCommandEvent)                             \
+    X(On_OutputCancel_Click, wxCommandEvent) X(On_bpGetLog_Clicked, wxCommandEvent)                          \
+    X(OnTimer2Start, wxTimerEvent) X(OnTimerStart, wxTimerEvent)
+
 class Form : public GUIFrame {
 public:
     Form() : GUIFrame(nullptr, wxID_ANY, "MT Driverless Scanner", wxDefaultPosition, wxSize(1580, 1050), kMainStyle) {}
@@ -55,18 +83,11 @@ protected:
         calls.push_back(name);
         event.Skip();
     }
-    void OnMyLangClick(wxCommandEvent& e) override { record("OnMyLangClick", e); }
-    void OnNBPageChanging(wxBookCtrlEvent& e) override { record("OnNBPageChanging", e); }
-    void OnNBPageChanged(wxBookCtrlEvent& e) override { record("OnNBPageChanged", e); }
-    void On_SIPAdd_Enter(wxCommandEvent& e) override { record("On_SIPAdd_Enter", e); }
-    void On_SettingOK_Click(wxCommandEvent& e) override { record("On_SettingOK_Click", e); }
-    void On_SettingCancel_Click(wxCommandEvent& e) override { record("On_SettingCancel_Click", e); }
-    void On_GetStatus_Click(wxCommandEvent& e) override { record("On_GetStatus_Click", e); }
-    void On_pdProfile_Change(wxCommandEvent& e) override { record("On_pdProfile_Change", e); }
-    void On_LBitemSelected(wxCommandEvent& e) override { record("On_LBitemSelected", e); }
-    void On_mtxtsqno_char(wxKeyEvent& e) override { record("On_mtxtsqno_char", e); }
-    void OnTimer2Start(wxTimerEvent& e) override { record("OnTimer2Start", e); }
-    void OnTimerStart(wxTimerEvent& e) override { record("OnTimerStart", e); }
+#define RECORD(handler, Event) \
+    void handler(Event& e) override { record(#handler, e); }
+    FORM_HANDLERS(RECORD)
+#undef RECORD
+    void OnClose(wxCloseEvent&) override { calls.push_back("OnClose"); }
 };
 
 Form* showForm() {
@@ -376,6 +397,7 @@ TEST_F(MainWindowTest, BindingTableConnectsTheRightSourcesInOrder) {
         const char* name;
         wxEvtHandler* source;
         wxEventType type;
+        int id = wxID_ANY;
     };
     const Expected expected[] = {
         {"OnActivate", f, wxEVT_ACTIVATE},
@@ -424,8 +446,8 @@ TEST_F(MainWindowTest, BindingTableConnectsTheRightSourcesInOrder) {
         {"On_OutputOK_Click", f->bpOutputOK, wxEVT_BUTTON},
         {"On_OutputCancel_Click", f->bpOutputCancel, wxEVT_BUTTON},
         {"On_bpGetLog_Clicked", f->bpGetLog, wxEVT_BUTTON},
-        {"OnTimer2Start", f, wxEVT_TIMER},
-        {"OnTimerStart", f, wxEVT_TIMER},
+        {"OnTimer2Start", f, wxEVT_TIMER, 200},
+        {"OnTimerStart", f, wxEVT_TIMER, 100},
     };
     static_assert(sizeof(expected) / sizeof(expected[0]) == GUIFrame::kBindingCount, "one row per binding");
 
@@ -435,11 +457,45 @@ TEST_F(MainWindowTest, BindingTableConnectsTheRightSourcesInOrder) {
         EXPECT_STREQ(rows[i].name, expected[i].name) << "position " << i + 1;
         EXPECT_EQ(rows[i].source, expected[i].source);
         EXPECT_EQ(rows[i].type, expected[i].type);
+        EXPECT_EQ(rows[i].id, expected[i].id);
         EXPECT_NE(std::string(rows[i].name), "On_SettingCancel_Click");
     }
-    EXPECT_EQ(rows[46].id, 200);
-    EXPECT_EQ(rows[47].id, 100);
+
+    // Each source's event, raised as the toolkit raises it, reaches its own
+    // handler slot and no other.
+    f->tmrScanStatus.Stop();  // no real ticks among the recorded calls
+    f->tmrSession.Stop();
+    GuiTest::pumpEvents(50);
+    auto raise = [f](const Expected& row) {
+        if (row.type == wxEVT_TIMER) {
+            wxTimerEvent tick(row.id == 200 ? f->tmrScanStatus : f->tmrSession);
+            f->ProcessWindowEvent(tick);
+            return;
+        }
+        auto* window = static_cast<wxWindow*>(row.source);
+        std::unique_ptr<wxEvent> event;
+        if (row.type == wxEVT_ACTIVATE || row.type == wxEVT_ACTIVATE_APP)
+            event = std::make_unique<wxActivateEvent>(row.type, true, window->GetId());
+        else if (row.type == wxEVT_CLOSE_WINDOW)
+            event = std::make_unique<wxCloseEvent>(row.type, window->GetId());
+        else if (row.type == wxEVT_NOTEBOOK_PAGE_CHANGED || row.type == wxEVT_NOTEBOOK_PAGE_CHANGING)
+            event = std::make_unique<wxBookCtrlEvent>(row.type, window->GetId(), 1, 0);
+        else if (row.type == wxEVT_CHAR)
+            event = std::make_unique<wxKeyEvent>(row.type);
+        else
+            event = std::make_unique<wxCommandEvent>(row.type, window->GetId());
+        event->SetEventObject(window);
+        window->GetEventHandler()->ProcessEvent(*event);
+    };
+    for (const Expected& row : expected) {
+        SCOPED_TRACE(row.name);
+        f->calls.clear();
+        raise(row);
+        EXPECT_EQ(f->calls, std::vector<std::string>{row.name});
+    }
 }
+
+
 
 TEST_F(MainWindowTest, EventsReachTheOverriddenHandlersOnTheFrame) {
     Form* f = showForm();
@@ -542,7 +598,9 @@ TEST_F(MainWindowTest, SplittersPlaceTheirSashesOnceAtTheFirstIdle) {
 // A close request destroys the window, both with the form's own close
 // handler (which lets the event through) and with the main frame's.
 TEST_F(MainWindowTest, ClosingDestroysThePlainForm) {
-    wxWeakRef<wxFrame> form(showForm());
+    wxWeakRef<wxFrame> form(new GUIFrame(nullptr, wxID_ANY, "MT Driverless Scanner", wxDefaultPosition,
+                                         wxSize(1580, 1050), kMainStyle));
+    form->Show();
     form->Close();
     EXPECT_TRUE(GuiTest::pumpUntil([&] { return !form; }, 2000));
 }

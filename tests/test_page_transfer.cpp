@@ -397,6 +397,8 @@ TEST_F(PageTransferTest, PageIsStoredUnderItsNameAndTheContentTypesExtension) {
         {"image/jpeg", jpeg, "Scan.jpeg"},
         {"image/tiff", samplepages::tiff(64, 64, 200, 2), "Scan.tiff"},
         {"application/pdf", samplepages::pdf("one"), "Scan.pdf"},
+        // An answer that names no content type gives an empty extension.
+        {"", samplepages::tiff(64, 64, 200, 3), "Scan."},
         // The scanner's text cannot move the page out of the output folder.
         {"image/../../escaped", jpeg, "Scan..._.._escaped"},
     };

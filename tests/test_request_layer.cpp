@@ -1,13 +1,23 @@
 // URLs, the request procedure and the texts for HTTP statuses.
+#include "scanner/OutputFiles.h"
 #include "scanner/Request.h"
 #include "scanner/ScannerGlobals.h"
 #include "scanner/StatusMessages.h"
+#include "settings/SettingsGlobals.h"
 #include "settings/LangText.h"
+#include "support/DialogTesting.h"
+#include "support/EmbeddedScanner.h"
+#include "support/GuiTest.h"
+#include "support/ScannerPresets.h"
 #include "support/ScannerSimulator.h"
+#include "support/TestFrame.h"
+#include "support/TestRoot.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
 
 using scanner::imagePath;
 using scanner::scannerUrl;
@@ -96,7 +106,10 @@ TEST(RequestProcedure, MethodsBodiesAndSinks) {
     scanner::Request del;
     del.method = scanner::Method::Delete;
     del.url = scannerUrl(scanner.address(), "/d");
-    EXPECT_EQ(scanner::perform(del).status, 404);
+    const auto deleted = scanner::perform(del);
+    EXPECT_EQ(deleted.status, 404);
+    EXPECT_EQ(deleted.body, "gone");
+    EXPECT_EQ(deleted.contentType, "");  // the answer named none
 
     const auto requests = scanner.requests();
     ASSERT_EQ(requests.size(), 4u);
@@ -129,15 +142,135 @@ TEST(RequestProcedure, TransportFailuresCarryTheLibraryText) {
     EXPECT_TRUE(scanner::perform(malformed).transportFailed());
 }
 
-TEST(RequestProcedure, ASilentScannerIsGivenUpAfterTheStallLimit) {
-    ScannerSimulator scanner;
-    scanner.setReply("GET", "/slow", {200, "", "late", 10000});
-    scanner::requestLimits().stallSeconds = 1;
-    scanner::Request request;
-    request.url = scannerUrl(scanner.address(), "/slow");
-    const auto start = std::chrono::steady_clock::now();
-    const auto response = scanner::perform(request);
-    const auto waited = std::chrono::steady_clock::now() - start;
+// Each kind of request is given up by its own rule: an exchange after a
+// limit in all, a transfer only once it stops moving, the end of a session
+// and anything while the window closes after the short limit of leaving. The limits are shortened
+// here so that the cases run in moments.
+TEST(RequestLimitsByKind, EachKindIsGivenUpByItsOwnRule) {
+    scanner::RequestLimits& limits = scanner::requestLimits();
+    limits.exchangeMs = 1000;
+    limits.transferStallSeconds = 1;
+    limits.leavingMs = 100;
+
+    EmbeddedScanner scanner;
+    scanner.answer("GET", "/silent", {200, "", 0, true});
+    // Slower in all than an exchange may take, never a second without a byte.
+    const std::string page = "0123456789";
+    scanner.answer("GET", "/trickle", {200, page, 0, false, 150, "image/jpeg"});
+
+    using Clock = std::chrono::steady_clock;
+    const auto timed = [&](const std::string& path, scanner::Kind kind, scanner::Sink sink, ImageBuffer* memory,
+                           Clock::duration& waited) {
+        scanner::Request request;
+        request.url = scannerUrl(scanner.address(), path);
+        request.kind = kind;
+        request.sink = sink;
+        request.memory = memory;
+        const auto start = Clock::now();
+        scanner::Response response = scanner::perform(request);
+        waited = Clock::now() - start;
+        return response;
+    };
+    using std::chrono::milliseconds;
+    Clock::duration waited{};
+
+    auto response = timed("/silent", scanner::Kind::Exchange, scanner::Sink::Text, nullptr, waited);
     EXPECT_EQ(response.code, CURLE_OPERATION_TIMEDOUT);
-    EXPECT_LT(waited, std::chrono::seconds(5));
+    EXPECT_EQ(response.errorText(), "Timeout was reached");
+    EXPECT_GE(waited, milliseconds(900));
+    EXPECT_LT(waited, milliseconds(5000));
+
+    response = timed("/trickle", scanner::Kind::Exchange, scanner::Sink::Text, nullptr, waited);
+    EXPECT_EQ(response.code, CURLE_OPERATION_TIMEDOUT);
+
+    // A page into memory is a transfer whatever the request says; the log
+    // says it is one.
+    ImageBuffer picture;
+    response = timed("/trickle", scanner::Kind::Exchange, scanner::Sink::Memory, &picture, waited);
+    EXPECT_EQ(response.code, CURLE_OK);
+    EXPECT_EQ(std::string(picture.data, picture.size), page);
+    EXPECT_GT(waited, milliseconds(1000));
+    response = timed("/trickle", scanner::Kind::Transfer, scanner::Sink::Text, nullptr, waited);
+    EXPECT_EQ(response.code, CURLE_OK);
+    EXPECT_EQ(response.body, page);
+
+    response = timed("/silent", scanner::Kind::Transfer, scanner::Sink::Text, nullptr, waited);
+    EXPECT_EQ(response.code, CURLE_OPERATION_TIMEDOUT);
+    EXPECT_GE(waited, milliseconds(900));
+
+    // Ending a session; and any request while the window closes.
+    response = timed("/silent", scanner::Kind::Leaving, scanner::Sink::Text, nullptr, waited);
+    EXPECT_EQ(response.code, CURLE_OPERATION_TIMEDOUT);
+    EXPECT_LT(waited, milliseconds(600));
+    {
+        const scanner::LeavingRequests leaving;
+        const scanner::LeavingRequests nested;
+        for (scanner::Kind kind : {scanner::Kind::Exchange, scanner::Kind::Transfer}) {
+            response = timed("/silent", kind, scanner::Sink::Text, nullptr, waited);
+            EXPECT_EQ(response.code, CURLE_OPERATION_TIMEDOUT);
+            EXPECT_LT(waited, milliseconds(600));
+        }
+    }
+    response = timed("/silent", scanner::Kind::Exchange, scanner::Sink::Text, nullptr, waited);
+    EXPECT_GE(waited, milliseconds(900));
+}
+
+// Small embedded servers never answer "Expect: 100-continue"; asking for it
+// holds every upload's body back for a second.
+TEST(RequestProcedure, UploadsNeverWaitForAnInterimAnswer) {
+    EmbeddedScanner scanner;
+    scanner.answer("PUT", "/u", {200, "{}"});
+    scanner.answer("POST", "/p", {200, "{}"});
+    const std::string body = "{\"Configuration\":{\"DPI\":300}}";
+    for (scanner::Method method : {scanner::Method::Put, scanner::Method::Post}) {
+        scanner::Request request;
+        request.method = method;
+        request.url = scannerUrl(scanner.address(), method == scanner::Method::Put ? "/u" : "/p");
+        request.body = body;
+        EXPECT_EQ(scanner::perform(request).status, 200);
+    }
+    const auto requests = scanner.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    for (const auto& request : requests) {
+        SCOPED_TRACE(request.method);
+        EXPECT_EQ(request.body, body);
+        EXPECT_FALSE(request.hasHeader("Expect"));
+        EXPECT_LT(request.bodyWaitMs, 500);
+    }
+    EXPECT_TRUE(requests[0].chunked);
+    EXPECT_FALSE(requests[0].hasHeader("Content-Length"));
+    EXPECT_EQ(requests[1].header("Content-Length"), std::to_string(body.size()));
+}
+
+// Through the frame: a page and the log that come slowly, a byte at a time
+// and longer in all than an exchange may take, arrive whole; a status read
+// from the same scanner is given up at the exchange limit.
+TEST_F(GuiTest, SlowPagesAndLogsArriveWholeWhereAStatusReadIsGivenUp) {
+    scanner::requestLimits().exchangeMs = 300;
+    scanner::requestLimits().transferStallSeconds = 1;
+    EmbeddedScanner scanner("E-2");
+    TestFrame* frame = TestFrame::create();
+    frame->SIPAdd->SetValue(wxString::FromUTF8(scanner.address()));
+    wxCommandEvent click(wxEVT_BUTTON);
+    frame->On_StartSession_Click(click);
+    ASSERT_TRUE(b_connected);
+
+    const std::string page = "\xff\xd8 slow page \xff\xd9";
+    scanner.answer("GET", "/api/session/image/1", {200, page, 0, false, 50, "image/jpeg"});
+    g_filelocation = testsupport::installRoot() + "app";
+    s_gfilename = "slow";
+    int number = 1;
+    std::string url = sessionUrl(s_ipaddress, imagePath(1), frame->mtxtSSessionId->GetValue());
+    frame->Getoneimage(number, url);
+    std::ifstream stored(output::targetPath(g_filelocation, "slow", "jpeg"), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(stored), {}), page);
+
+    scanner.answer("GET", "/api/session", {200, testsupport::scanStatusAnswer(1), 0, false, 50});
+    wxTEST_DIALOG(frame->GetScanStatus(), ExpectMessageBox("Timeout was reached", "Error", wxOK | wxICON_ERROR));
+
+    scanner.answer("GET", "/api/scanner/log", {200, "first line\nsecond\n", 0, false, 30, "text/plain"});
+    wxTEST_DIALOG(frame->On_bpGetLog_Clicked(click),
+                  ExpectMessageBox("The current Session will End, Continue?", "info",
+                                   wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, wxID_YES));
+    EXPECT_EQ(frame->stcLog->GetText(), "first line\nsecond\n");
 }

@@ -1,7 +1,10 @@
 // The scan status, its timer, and starting and stopping a scan.
 #include "scanner/Request.h"
 #include "scanner/ScannerGlobals.h"
+#include "scanner/TickGuard.h"
+#include "support/AnsweringOperator.h"
 #include "support/DialogTesting.h"
+#include "support/EmbeddedScanner.h"
 #include "support/GuiTest.h"
 #include "support/LogCapture.h"
 #include "support/ScannerPresets.h"
@@ -10,13 +13,20 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace {
 
 std::string scanStatus(const std::string& scanned, const std::string& percent, const std::string& paper,
-                       const std::string& state = "Done Scanning", const std::string& lastError = "") {
-    return R"({"Status":{"NumImagesScanned":)" + scanned + R"(,"NumImagesStored":)" + scanned +
-           R"(,"PercentAvailable":)" + percent + R"(,"PaperDetected":")" + paper + R"(","LastError":")" +
-           lastError + R"(","State":")" + state + R"("}})";
+                       const std::string& state = "Done Scanning", const std::string& lastError = "",
+                       const std::string& stored = "") {
+    return R"({"Status":{"NumImagesScanned":)" + scanned + R"(,"NumImagesStored":)" +
+           (stored.empty() ? scanned : stored) + R"(,"PercentAvailable":)" + percent + R"(,"PaperDetected":")" +
+           paper + R"(","LastError":")" + lastError + R"(","State":")" + state + R"("}})";
 }
 
 class ScanTest : public GuiTest {
@@ -42,32 +52,61 @@ protected:
 }  // namespace
 
 TEST_F(ScanTest, StatusRecordFillsTheFields) {
+    // Every field gets a value of its own, so that no field can be filled
+    // from another's member. The ticks here follow each other at once: no
+    // wait after an answer.
+    tickPacing().answerFactor = 0;
     struct Case {
         std::string answer;
         const char* scanned;
+        const char* stored;
         const char* memory;
         const char* paper;
+        const char* lastError;
+        const char* state;
     };
     const Case cases[] = {
-        {scanStatus("3", "87", "1", "Done Scanning", "Jam cleared"), "3", "87%", "Yes"},
-        {scanStatus("12", "87.5", "0"), "12", "87.5%", "No"},
-        {scanStatus("0", "5", "2"), "0", "5%", "Yes"},
+        {scanStatus("3", "87", "1", "Done Scanning", "Jam cleared", "5"), "3", "5", "87%", "Yes", "Jam cleared",
+         "Done Scanning"},
+        {scanStatus("12", "87.5", "0", "Scanning", "Paper jam", "7"), "12", "7", "87.5%", "No", "Paper jam",
+         "Scanning"},
+        {scanStatus("0", "5", "2", "Ready", "", "2.5"), "0", "2.5", "5%", "Yes", "", "Ready"},
+        {scanStatus("4", "\"61\"", "0", "Done Scanning", "Cover open", "\"4\""), "4", "\"4\"", "\"61\"%", "No",
+         "Cover open", "Done Scanning"},
+    };
+    // Read by the caller that needs a fresh count, and by the timer's tick.
+    const std::pair<const char*, std::function<bool()>> reads[] = {
+        {"GetScanStatus", [this] { return frame->GetScanStatus(); }},
+        {"tick",
+         [this] {
+             frame->OnTimer2Start(tick);
+             return true;
+         }},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.answer);
-        scanner.setReply("GET", "/api/session", {200, "application/json", c.answer});
-        ASSERT_TRUE(frame->GetScanStatus());
-        EXPECT_EQ(frame->mtxtImagesScanned->GetValue(), c.scanned);
-        EXPECT_EQ(frame->mtxtSImagesScanned->GetValue(), c.scanned);
-        EXPECT_EQ(frame->mtxtImagesStored->GetValue(), c.scanned);
-        EXPECT_EQ(g_imagescanned, std::stoi(c.scanned));
-        EXPECT_EQ(frame->mtxtMemoryAvailable->GetValue(), c.memory);
-        EXPECT_EQ(frame->mtxtPaperDetected->GetValue(), c.paper);
-        EXPECT_EQ(frame->mtxtStatus->GetValue(), "Done Scanning");
-        EXPECT_EQ(g_state, "Done Scanning");
+        for (const auto& [how, read] : reads) {
+            SCOPED_TRACE(std::string(how) + " " + c.answer);
+            for (wxTextCtrl* field : {frame->mtxtImagesScanned, frame->mtxtSImagesScanned, frame->mtxtImagesStored,
+                                      frame->mtxtMemoryAvailable, frame->mtxtPaperDetected, frame->mtxtLastError,
+                                      frame->mtxtStatus})
+                field->SetValue("before");
+            g_imagescanned = -1;
+            g_state = "before";
+            scanner.setReply("GET", "/api/session", {200, "application/json", c.answer});
+            ASSERT_TRUE(read());
+            EXPECT_EQ(frame->mtxtImagesScanned->GetValue(), c.scanned);
+            EXPECT_EQ(frame->mtxtSImagesScanned->GetValue(), c.scanned);
+            EXPECT_EQ(g_imagescanned, std::stoi(c.scanned));
+            EXPECT_EQ(frame->mtxtImagesStored->GetValue(), c.stored);
+            EXPECT_EQ(frame->mtxtMemoryAvailable->GetValue(), c.memory);
+            EXPECT_EQ(frame->mtxtPaperDetected->GetValue(), c.paper);
+            EXPECT_EQ(frame->mtxtLastError->GetValue(), c.lastError);
+            EXPECT_EQ(frame->mtxtStatus->GetValue(), c.state);
+            EXPECT_EQ(g_state, c.state);
+        }
     }
-    EXPECT_EQ(frame->mtxtLastError->GetValue(), "");
     EXPECT_EQ(scanner.requests().back().target, "/api/session?SessionId=S-5");
+    EXPECT_EQ(scanner.requests().back().method, "GET");
 }
 
 TEST_F(ScanTest, AFailedReadChangesNothing) {
@@ -98,7 +137,7 @@ TEST_F(ScanTest, AFailedReadChangesNothing) {
     EXPECT_EQ(g_state, "Done Scanning");
 
     // A scanner that accepts the connection and never answers is given up.
-    scanner::requestLimits().stallSeconds = 1;
+    scanner::requestLimits().exchangeMs = 500;
     scanner.setReply("GET", "/api/session", {200, "application/json", scanStatus("7", "50", "1"), 10000});
     wxTEST_DIALOG(result = frame->GetScanStatus(),
                   ExpectMessageBox("Timeout was reached", "Error", wxOK | wxICON_ERROR));
@@ -109,30 +148,42 @@ TEST_F(ScanTest, AFailedReadChangesNothing) {
 TEST_F(ScanTest, HiddenStatusButtonLeavesTheCountAndTheStatusField) {
     frame->mtxtStatus->SetValue("Ready");
     g_imagescanned = 1;
-    scanner.setReply("GET", "/api/session", {200, "application/json", scanStatus("6", "40", "1", "Scanning")});
+    scanner.setReply("GET", "/api/session",
+                     {200, "application/json", scanStatus("6", "40", "1", "Scanning", "Feeder empty", "9")});
     frame->On_GetStatus_Click(click);
     EXPECT_EQ(frame->mtxtImagesScanned->GetValue(), "6");
+    EXPECT_EQ(frame->mtxtSImagesScanned->GetValue(), "6");
+    EXPECT_EQ(frame->mtxtImagesStored->GetValue(), "9");
     EXPECT_EQ(frame->mtxtMemoryAvailable->GetValue(), "40%");
+    EXPECT_EQ(frame->mtxtPaperDetected->GetValue(), "Yes");
+    EXPECT_EQ(frame->mtxtLastError->GetValue(), "Feeder empty");
     EXPECT_EQ(g_state, "Scanning");
     EXPECT_EQ(frame->mtxtStatus->GetValue(), "Ready");
     EXPECT_EQ(g_imagescanned, 1);
 }
 
 TEST_F(ScanTest, StartScan) {
-    // The scanner reports "Scanning": nothing is sent.
+    // The scanner reports "Scanning": nothing is sent, nothing shown, and
+    // only the deletion flag changes.
     b_allimagedelete = true;
-    b_scanned = false;
+    b_scanned = true;
     scanner.setReply("GET", "/api/scanner/status",
                      {200, "application/json", R"({"Status":{"ScannerState":"Scanning","Mdl":"M"}})"});
     frame->On_StartScan_Click(click);
     EXPECT_FALSE(b_allimagedelete);
     EXPECT_EQ(scanner.count("POST", "/api/session/StartScan"), 0u);
+    EXPECT_TRUE(b_scanned);
+    b_scanned = false;
+    b_allimagedelete = true;
+    frame->On_StartScan_Click(click);
     EXPECT_FALSE(b_scanned);
+    EXPECT_FALSE(b_allimagedelete);
 
     // Another case of the word is not the guard's.
     scanner.setReply("GET", "/api/scanner/status",
                      {200, "application/json", R"({"Status":{"ScannerState":"scanning","Mdl":"M"}})"});
     scanner.setReply("POST", "/api/session/StartScan", {200, "application/json", "{}"});
+    b_allimagedelete = true;
     frame->On_StartScan_Click(click);
     const auto started = scanner.requests("POST", "/api/session/StartScan");
     ASSERT_EQ(started.size(), 1u);
@@ -140,10 +191,24 @@ TEST_F(ScanTest, StartScan) {
     EXPECT_EQ(started[0].body, "");
     EXPECT_EQ(started[0].header("Content-Length"), "0");
     EXPECT_TRUE(b_scanned);
+    EXPECT_FALSE(b_allimagedelete);
 
     scanner.setReply("POST", "/api/session/StartScan", {423, "application/json", "{}"});
     wxTEST_DIALOG(frame->On_StartScan_Click(click), ExpectMessageBox("Locked (423)", "Error", wxOK | wxICON_ERROR));
     EXPECT_FALSE(b_scanned);
+
+    // Unreachable: libcurl's text, and the flag stays whatever it was.
+    frame->CIpAdd->SetValue(wxString::Format("127.0.0.1:%d", ScannerSimulator::closedPort()));
+    for (bool before : {true, false}) {
+        SCOPED_TRACE(before);
+        b_scanned = before;
+        b_allimagedelete = true;
+        testsupport::LogCapture log;  // the scanner-status request only logs
+        wxTEST_DIALOG(frame->On_StartScan_Click(click),
+                      ExpectMessageBox("Couldn't connect to server", "Error", wxOK | wxICON_ERROR));
+        EXPECT_EQ(b_scanned, before);
+        EXPECT_FALSE(b_allimagedelete);
+    }
 }
 
 TEST_F(ScanTest, StopScan) {
@@ -180,19 +245,165 @@ TEST_F(ScanTest, TheTimerReadsTheStatusEverySecondWhileASessionIsOpen) {
     EXPECT_EQ(scanner.count("GET", "/api/session"), 0u);
 }
 
-TEST_F(ScanTest, ATickWhileTheLastTicksBoxIsOpenDoesNothing) {
+TEST_F(ScanTest, NoTimerTickWhileATimersBoxIsOpen) {
+    wxTimer sessionTimer;
+    wxTimerEvent sessionTick(sessionTimer);
     scanner.setReply("GET", "/api/session", {520, "application/json", ""});
+
+    // The keep-alive's box holds the status timer back, and the other way
+    // round; ticks keep arriving in each box's own event loop.
     std::size_t readsWhileOpen = 0;
-    wxTEST_DIALOG(frame->OnTimer2Start(tick), ExpectDialog<wxMessageDialog>([&](wxMessageDialog*) {
-                      // Ticks keep arriving in the box's own event loop.
+    wxTEST_DIALOG(frame->OnTimerStart(sessionTick), ExpectDialog<wxMessageDialog>([&](wxMessageDialog*) {
                       frame->OnTimer2Start(tick);
-                      frame->OnTimer2Start(tick);
+                      frame->OnTimerStart(sessionTick);
                       readsWhileOpen = scanner.count("GET", "/api/session");
                       return wxID_OK;
                   }));
     EXPECT_EQ(readsWhileOpen, 1u);
+    wxTEST_DIALOG(frame->OnTimer2Start(tick), ExpectDialog<wxMessageDialog>([&](wxMessageDialog*) {
+                      frame->OnTimer2Start(tick);
+                      frame->OnTimer2Start(tick);
+                      frame->OnTimerStart(sessionTick);
+                      readsWhileOpen = scanner.count("GET", "/api/session");
+                      return wxID_OK;
+                  }));
+    EXPECT_EQ(readsWhileOpen, 2u);
 
-    // Once the box is closed the next tick reads again.
-    wxTEST_DIALOG(frame->OnTimer2Start(tick), ExpectMessageBox("Unknown Error (520)", "Error", wxOK | wxICON_ERROR));
+    // Once the box is closed the status timer waits before it asks again.
+    frame->OnTimer2Start(tick);
     EXPECT_EQ(scanner.count("GET", "/api/session"), 2u);
+}
+
+TEST(TickPacing, FailuresWaitLongerEachTimeAndSlowAnswersSpaceTheTicks) {
+    using namespace std::chrono;
+    using Clock = TickPacer::Clock;
+    const Clock::time_point t0 = Clock::now();
+    TickPacer pacer;
+    EXPECT_TRUE(pacer.due(t0));
+
+    // A scanner that keeps failing: 8 s, 16 s, then every 30 s.
+    Clock::time_point end = t0;
+    for (int wait : {8, 16, 30, 30}) {
+        SCOPED_TRACE(wait);
+        pacer.failed(end);
+        EXPECT_FALSE(pacer.due(end + seconds(wait) - milliseconds(1)));
+        EXPECT_TRUE(pacer.due(end + seconds(wait)));
+        end += seconds(wait);
+    }
+
+    // An answer ends the back-off; the next tick waits four times as long
+    // as the answer took: none to speak of for a scanner that answers at
+    // once, 10 s after a 2.5 s answer.
+    struct Case {
+        milliseconds took;
+        milliseconds wait;
+    };
+    for (const Case& c : {Case{milliseconds(5), milliseconds(20)}, Case{milliseconds(2500), milliseconds(10000)}}) {
+        SCOPED_TRACE(c.took.count());
+        pacer.answered(end - c.took, end);
+        EXPECT_FALSE(pacer.due(end + c.wait - milliseconds(1)));
+        EXPECT_TRUE(pacer.due(end + c.wait));
+    }
+    pacer.failed(end);
+    EXPECT_TRUE(pacer.due(end + seconds(8)));
+
+    pacer.reset();
+    EXPECT_TRUE(pacer.due(end));
+}
+
+// A scanner that stops answering in the middle of a session, on the
+// frame's own timer path. Limits and waits are shortened so that the cases
+// run in moments; the ticks are driven here, faster than the frame's timer.
+class StalledScannerTest : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        scanner::requestLimits().exchangeMs = 200;
+        tickPacing().firstRetry = std::chrono::milliseconds(400);
+        tickPacing().longestRetry = std::chrono::milliseconds(800);
+        frame = TestFrame::create();
+        frame->tmrScanStatus.Stop();
+        frame->SIPAdd->SetValue(wxString::FromUTF8(scanner.address()));
+        frame->On_StartSession_Click(click);
+        ASSERT_TRUE(b_connected);
+        scanner.clearRequests();
+    }
+
+    // Ticks every 20 ms for `ms`.
+    void tickFor(int ms) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < until) {
+            frame->OnTimer2Start(tick);
+            pumpEvents(20);
+        }
+    }
+
+    // Milliseconds between the arrivals of the status reads.
+    std::vector<long> gapsBetweenReads() const {
+        const auto reads = scanner.requests("GET", "/api/session");
+        std::vector<long> gaps;
+        for (std::size_t i = 1; i < reads.size(); ++i)
+            gaps.push_back(static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                 reads[i].headArrived - reads[i - 1].headArrived)
+                                                 .count()));
+        return gaps;
+    }
+
+    EmbeddedScanner scanner{"E-7"};
+    TestFrame* frame = nullptr;
+    wxCommandEvent click{wxEVT_BUTTON};
+    wxTimer scanStatusTimer;
+    wxTimerEvent tick{scanStatusTimer};
+};
+
+TEST_F(StalledScannerTest, ASilentScannerIsAskedLessAndLessOftenAndUsedAgainOnceItAnswers) {
+    testsupport::AnsweringOperator operatorAnswers;
+    scanner.setSilent(true);
+    tickFor(3000);
+
+    // Each read gave up at the exchange limit (200 ms, counted from before
+    // the read arrived) and showed one box; boxes never stacked, and the
+    // waits between reads grew to the longest.
+    const auto gaps = gapsBetweenReads();
+    ASSERT_GE(gaps.size(), 2u);
+    EXPECT_GE(gaps[0], 100 + 400);
+    EXPECT_GE(gaps[1], 100 + 800);
+    if (gaps.size() > 2) {
+        EXPECT_LT(gaps[2], 200 + 1600);
+    }
+    EXPECT_EQ(operatorAnswers.boxes().size(), gaps.size() + 1);
+    for (const auto& box : operatorAnswers.boxes()) {
+        EXPECT_EQ(box.message, "Timeout was reached");
+        EXPECT_EQ(box.caption, "Error");
+    }
+    EXPECT_EQ(operatorAnswers.mostOpenAtOnce(), 1);
+    EXPECT_TRUE(b_connected);
+
+    scanner.setSilent(false);
+    scanner.answer("GET", "/api/session", {200, testsupport::scanStatusAnswer(4, "Scanning")});
+    const std::size_t boxes = operatorAnswers.boxes().size();
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            frame->OnTimer2Start(tick);
+            return frame->mtxtImagesScanned->GetValue() == "4";
+        },
+        3000));
+    EXPECT_EQ(frame->mtxtStatus->GetValue(), "Scanning");
+    // Answered at once: the next ticks read again without the waits of
+    // failure (the shortest here is 400 ms).
+    scanner.clearRequests();
+    tickFor(600);
+    EXPECT_GE(scanner.count("GET", "/api/session"), 3u);
+    EXPECT_EQ(operatorAnswers.boxes().size(), boxes);
+}
+
+TEST_F(StalledScannerTest, ASlowAnswerIsShownAndTheNextReadWaitsFourTimesAsLong) {
+    scanner::requestLimits().exchangeMs = 2000;
+    scanner.answer("GET", "/api/session", {200, testsupport::scanStatusAnswer(2, "Scanning"), 250});
+    frame->OnTimer2Start(tick);
+    EXPECT_EQ(frame->mtxtImagesScanned->GetValue(), "2");
+    tickFor(1500);
+    const auto gaps = gapsBetweenReads();
+    ASSERT_FALSE(gaps.empty());
+    EXPECT_GE(gaps[0], 4 * 250);
 }

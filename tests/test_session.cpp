@@ -2,7 +2,9 @@
 // scanner simulator on loopback.
 #include "scanner/Request.h"
 #include "scanner/ScannerGlobals.h"
+#include "support/AnsweringOperator.h"
 #include "support/DialogTesting.h"
+#include "support/EmbeddedScanner.h"
 #include "support/GuiTest.h"
 #include "support/LogCapture.h"
 #include "support/ScannerPresets.h"
@@ -11,10 +13,20 @@
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
+#include <wx/weakref.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <chrono>
 
 namespace {
 
 using testsupport::samePicture;
+
+// A text of another language, as written here in UTF-8.
+wxString text(const char* utf8) { return wxString::FromUTF8(utf8); }
 
 class SessionTest : public GuiTest {
 protected:
@@ -36,10 +48,31 @@ protected:
         return wxString::FromUTF8(testsupport::installRoot() + "app/images/Common/" + name);
     }
 
+    // The seven fields the offline reset empties, each given a text of its own.
+    std::vector<wxTextCtrl*> statusFields() const {
+        return {frame->mtxtImagesScanned, frame->mtxtPaperDetected, frame->mtxtImagesStored,
+                frame->mtxtMemoryAvailable, frame->mtxtScannerName, frame->mtxtStatus, frame->mtxtLastError};
+    }
+    void fillStatusFields() {
+        int n = 0;
+        for (wxTextCtrl* field : statusFields()) field->SetValue(wxString::Format("field %d", ++n));
+    }
+
+    void switchLanguage(int language) {
+        frame->ChLang->SetSelection(language);
+        wxCommandEvent choice(wxEVT_CHOICE, frame->ChLang->GetId());
+        frame->On_ChLang_Change(choice);
+    }
+
     std::vector<wxBitmapButton*> sessionButtons() const {
         return {frame->bpEndSession, frame->bpStartScan, frame->bpStopScan, frame->bpGet1Image,
                 frame->bpSettingOK, frame->bpConnect, frame->bpGetStatus, frame->bpApply,
                 frame->bpGetLog, frame->bpGetAllImage, frame->bpDeleteallImage};
+    }
+
+    void answerLikeAScannerAgain() {
+        scanner.clearRoutes();
+        testsupport::answerLikeAScanner(scanner, "S-17");
     }
 
     ScannerSimulator scanner;
@@ -61,6 +94,17 @@ TEST_F(SessionTest, OpeningSendsTheLoginNameAndPutsTheWindowOnline) {
     EXPECT_EQ(frame->mtxtSSessionId->GetValue(), "S-17");
     EXPECT_EQ(frame->mtxtCSessionId->GetValue(), "S-17");
     EXPECT_EQ(frame->CIpAdd->GetValue(), wxString::FromUTF8(scanner.address()));
+    // Then the scanner status, the configuration sent without a box, and
+    // read back twice.
+    std::vector<std::string> sequence;
+    for (const auto& request : scanner.requests()) sequence.push_back(request.method + " " + request.target);
+    const std::vector<std::string> expected = {"POST /api/session",
+                                               "GET /api/scanner/status",
+                                               "PUT /api/session/configuration?SessionId=S-17",
+                                               "GET /api/session/configuration?SessionId=S-17",
+                                               "GET /api/session/configuration?SessionId=S-17"};
+    EXPECT_EQ(sequence, expected);
+    EXPECT_EQ(frame->gridSetting->GetCellValue(0, 1), "300");
     EXPECT_TRUE(samePicture(frame->bmpScannerStatus->GetBitmap(), picturePath("status_online.png")));
     for (wxBitmapButton* button : sessionButtons()) {
         EXPECT_TRUE(button->IsEnabled()) << button->GetId();
@@ -92,21 +136,40 @@ TEST_F(SessionTest, OpeningFailures) {
                   ExpectMessageBox("Empty Scanner Name or IP Address", "Exclamation", wxOK | wxICON_EXCLAMATION));
     EXPECT_EQ(frame->CIpAdd->GetValue(), "");
 
-    // A refusal is reported by its status and leaves the window offline.
+    // A refusal is reported by its status and puts the offline picture up.
+    const wxBitmap online(picturePath("status_online.png"), wxBITMAP_TYPE_PNG);
+    frame->bmpScannerStatus->SetBitmap(online);
     scanner.setReply("POST", "/api/session", {423, "application/json", "{}"});
     frame->SIPAdd->SetValue(wxString::FromUTF8(scanner.address()));
     wxTEST_DIALOG(frame->On_StartSession_Click(click),
                   ExpectMessageBox("Locked (423)", "Error", wxOK | wxICON_ERROR));
     EXPECT_FALSE(b_connected);
     EXPECT_TRUE(samePicture(frame->bmpScannerStatus->GetBitmap(), picturePath("status_offline.png")));
-    EXPECT_FALSE(frame->bpEndSession->IsEnabled());
+    for (wxBitmapButton* button : sessionButtons()) EXPECT_FALSE(button->IsEnabled()) << button->GetId();
+    EXPECT_EQ(scanner.count("GET", "/api/scanner/status"), 0u);
 
-    // No scanner at the address: the library's own text.
+    // No scanner at the address: the library's own text, and nothing else
+    // changes, the picture included.
+    frame->bmpScannerStatus->SetBitmap(online);
     frame->SIPAdd->SetValue(wxString::Format("127.0.0.1:%d", ScannerSimulator::closedPort()));
     wxTEST_DIALOG(frame->On_StartSession_Click(click),
                   ExpectMessageBox("Couldn't connect to server", "Error", wxOK | wxICON_ERROR));
     EXPECT_FALSE(b_connected);
     EXPECT_EQ(frame->mtxtSSessionId->GetValue(), "");
+    EXPECT_TRUE(samePicture(frame->bmpScannerStatus->GetBitmap(), picturePath("status_online.png")));
+    for (wxBitmapButton* button : sessionButtons()) EXPECT_FALSE(button->IsEnabled()) << button->GetId();
+
+    // The captions are the current language's.
+    switchLanguage(1);
+    frame->SIPAdd->SetValue("");
+    wxTEST_DIALOG(frame->On_StartSession_Click(click),
+                  ExpectMessageBox(text("沒有掃描器名稱或IP地址"), text("注意"), wxOK | wxICON_EXCLAMATION));
+    frame->SIPAdd->SetValue(wxString::FromUTF8(scanner.address()));
+    wxTEST_DIALOG(frame->On_StartSession_Click(click),
+                  ExpectMessageBox(text("已鎖定 (423)"), text("錯誤"), wxOK | wxICON_ERROR));
+    frame->SIPAdd->SetValue(wxString::Format("127.0.0.1:%d", ScannerSimulator::closedPort()));
+    wxTEST_DIALOG(frame->On_StartSession_Click(click),
+                  ExpectMessageBox("Couldn't connect to server", text("錯誤"), wxOK | wxICON_ERROR));
 }
 
 TEST_F(SessionTest, KeepAliveReadsTheStateOnlyWhileASessionIsOpen) {
@@ -127,11 +190,23 @@ TEST_F(SessionTest, KeepAliveReadsTheStateOnlyWhileASessionIsOpen) {
     scanner.setReply("GET", "/api/session", {403, "application/json", "{}"});
     wxTEST_DIALOG(frame->OnTimerStart(tick), ExpectMessageBox("Forbidden (403)", "Error", wxOK | wxICON_ERROR));
     EXPECT_EQ(frame->mtxtStatus->GetValue(), "Ready To Scan");
+
+    // In another language a refusal is captioned in it, while the box of a
+    // transport failure keeps the English caption.
+    switchLanguage(2);
+    wxTEST_DIALOG(frame->OnTimerStart(tick),
+                  ExpectMessageBox(text("禁止访问 (403)"), text("错误"), wxOK | wxICON_ERROR));
+    scanner.setReply("GET", "/api/session", {200, "application/json", "", 0, true});
+    wxTEST_DIALOG(frame->OnTimerStart(tick), ExpectMessageBox("Server returned nothing (no headers, no data)",
+                                                              "Error", wxOK | wxICON_ERROR));
+    EXPECT_EQ(frame->mtxtStatus->GetValue(), "Ready To Scan");
+    EXPECT_TRUE(b_connected);
 }
 
 TEST_F(SessionTest, EndingResetsTheWindowWhateverTheStatus) {
     openSession();
-    frame->mtxtImagesScanned->SetValue("4");
+    fillStatusFields();
+    frame->mtxtSImagesScanned->SetValue("4");
     scanner.setReply("DELETE", "/api/session", {404, "application/json", ""});
     scanner.clearRequests();
 
@@ -142,10 +217,10 @@ TEST_F(SessionTest, EndingResetsTheWindowWhateverTheStatus) {
     EXPECT_EQ(ended[0].method, "DELETE");
     EXPECT_EQ(ended[0].target, "/api/session?SessionId=S-17");
     EXPECT_FALSE(b_connected);
-    for (wxTextCtrl* field : {frame->mtxtImagesScanned, frame->mtxtStatus, frame->mtxtScannerName,
-                              frame->mtxtSSessionId, frame->mtxtCSessionId}) {
-        EXPECT_EQ(field->GetValue(), "");
-    }
+    for (wxTextCtrl* field : statusFields()) EXPECT_EQ(field->GetValue(), "") << field->GetValue();
+    EXPECT_EQ(frame->mtxtSSessionId->GetValue(), "");
+    EXPECT_EQ(frame->mtxtCSessionId->GetValue(), "");
+    EXPECT_EQ(frame->mtxtSImagesScanned->GetValue(), "4");  // not one of the reset's fields
     EXPECT_TRUE(samePicture(frame->bmpScannerStatus->GetBitmap(), picturePath("status_offline.png")));
     for (wxBitmapButton* button : sessionButtons()) {
         EXPECT_EQ(button->IsEnabled(), button == frame->bpGetLog) << button->GetId();
@@ -154,11 +229,18 @@ TEST_F(SessionTest, EndingResetsTheWindowWhateverTheStatus) {
 
 TEST_F(SessionTest, EndingWithoutAScannerKeepsTheFieldsButClosesTheSession) {
     openSession();
+    switchLanguage(1);
+    fillStatusFields();
     s_ipaddress = "127.0.0.1:" + std::to_string(ScannerSimulator::closedPort());
-    wxTEST_DIALOG(frame->EndSession(), ExpectMessageBox("Couldn't connect to server", "Error", wxOK | wxICON_ERROR));
+    wxTEST_DIALOG(frame->EndSession(),
+                  ExpectMessageBox("Couldn't connect to server", text("錯誤"), wxOK | wxICON_ERROR));
     EXPECT_FALSE(b_connected);
     EXPECT_EQ(frame->mtxtSSessionId->GetValue(), "S-17");
-    EXPECT_TRUE(frame->bpEndSession->IsEnabled());
+    EXPECT_EQ(frame->mtxtCSessionId->GetValue(), "S-17");
+    int n = 0;
+    for (wxTextCtrl* field : statusFields()) EXPECT_EQ(field->GetValue(), wxString::Format("field %d", ++n));
+    EXPECT_TRUE(samePicture(frame->bmpScannerStatus->GetBitmap(), picturePath("status_online.png")));
+    for (wxBitmapButton* button : sessionButtons()) EXPECT_TRUE(button->IsEnabled()) << button->GetId();
 }
 
 TEST_F(SessionTest, ScannerStatusRules) {
@@ -181,13 +263,20 @@ TEST_F(SessionTest, ScannerStatusRules) {
         EXPECT_EQ(frame->mtxtStatus->GetValue(), state);
         EXPECT_EQ(frame->mtxtSSessionId->GetValue(), "S-1");
     }
+    // "Idle" while a session is open: the offline reset, but the session
+    // flag and the buttons stay.
+    frame->SIPAdd->SetValue(wxString::FromUTF8(scanner.address()));
+    openSession();
+    fillStatusFields();
     scanner.setReply("GET", "/api/scanner/status",
                      {200, "application/json", R"({"Status":{"ScannerState":"Idle","Mdl":"M"}})"});
     frame->GetScannerStatus();
-    EXPECT_EQ(frame->mtxtStatus->GetValue(), "");
-    EXPECT_EQ(frame->mtxtScannerName->GetValue(), "");
+    for (wxTextCtrl* field : statusFields()) EXPECT_EQ(field->GetValue(), "") << field->GetValue();
     EXPECT_EQ(frame->mtxtSSessionId->GetValue(), "");
     EXPECT_EQ(frame->mtxtCSessionId->GetValue(), "");
+    EXPECT_TRUE(samePicture(frame->bmpScannerStatus->GetBitmap(), picturePath("status_offline.png")));
+    EXPECT_TRUE(b_connected);
+    for (wxBitmapButton* button : sessionButtons()) EXPECT_TRUE(button->IsEnabled()) << button->GetId();
 
     // Unreachable: a log message, no box.
     testsupport::LogCapture log;
@@ -240,13 +329,40 @@ TEST_F(SessionTest, AnswersThatAreNotTheExpectedJsonChangeNothing) {
 TEST_F(SessionTest, ClosingWithASessionEndsIt) {
     openSession();
     scanner.clearRequests();
+    const std::string settings = testsupport::installRoot() + "app/JSON/lastsetting.json";
+    wxWeakRef<wxFrame> window(frame);
     frame->Close();
     EXPECT_FALSE(b_connected);
     const auto sent = scanner.requests();
     ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].method, "GET");
     EXPECT_EQ(sent[0].target, "/api/scanner/status");
     EXPECT_EQ(sent[1].method, "DELETE");
     EXPECT_EQ(sent[1].target, "/api/session?SessionId=S-17");
+    EXPECT_NE(testsupport::readFile(settings).find("\"ScannerIP\":\"" + scanner.address() + "\""), std::string::npos);
+    EXPECT_TRUE(pumpUntil([&] { return !window; }, 2000));
+}
+
+// The end of the session is skipped only when the status field still reads
+// exactly "Idle" after a status request that could not update it.
+TEST_F(SessionTest, ClosingSkipsTheEndOnlyWhenTheStatusFieldStillReadsIdle) {
+    const std::pair<const char*, std::size_t> cases[] = {{"Idle", 0}, {"Idle ", 1}, {"idle", 1}, {"Ready", 1}};
+    for (const auto& [status, ends] : cases) {
+        SCOPED_TRACE(status);
+        frame = TestFrame::create();
+        answerLikeAScannerAgain();
+        openSession();
+        scanner.setReply("GET", "/api/scanner/status", {200, "application/json", "", 0, true});
+        frame->mtxtStatus->SetValue(status);
+        scanner.clearRequests();
+        testsupport::LogCapture log;  // the failed status request only logs
+        wxWeakRef<wxFrame> window(frame);
+        frame->Close();
+        EXPECT_FALSE(b_connected);
+        EXPECT_EQ(scanner.count("GET", "/api/scanner/status"), 1u);
+        EXPECT_EQ(scanner.count("DELETE", "/api/session"), ends);
+        EXPECT_TRUE(pumpUntil([&] { return !window; }, 2000));
+    }
 }
 
 TEST_F(SessionTest, ClosingWhenTheScannerIsIdleStillEndsTheSessionWithoutAnId) {
@@ -258,4 +374,80 @@ TEST_F(SessionTest, ClosingWhenTheScannerIsIdleStillEndsTheSessionWithoutAnId) {
     const auto ended = scanner.requests("DELETE", "/api/session");
     ASSERT_EQ(ended.size(), 1u);
     EXPECT_EQ(ended[0].target, "/api/session?SessionId=");
+}
+
+// A scanner that accepts connections and never answers, in the middle of a
+// session: ending the session and closing the window still go through, and
+// the scanner is used again once it answers.
+class SilentScannerSessionTest : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        // Longer than either case may take in all: leaving cuts it short.
+        scanner::requestLimits().exchangeMs = 5000;
+        scanner::requestLimits().leavingMs = 300;
+        frame = TestFrame::create();
+        frame->SIPAdd->SetValue(wxString::FromUTF8(scanner.address()));
+        clickOn(frame->bpStartSession);
+        ASSERT_TRUE(b_connected);
+        scanner.clearRequests();
+        scanner.setSilent(true);
+    }
+
+    void clickOn(wxBitmapButton* button) {
+        wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+        click.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(click);
+    }
+
+    EmbeddedScanner scanner{"E-3"};
+    TestFrame* frame = nullptr;
+};
+
+TEST_F(SilentScannerSessionTest, EndSessionGivesUpSoonAndTheScannerIsUsedAgainOnceItAnswers) {
+    const auto start = std::chrono::steady_clock::now();
+    wxTEST_DIALOG(clickOn(frame->bpEndSession), ExpectMessageBox("Timeout was reached", "Error", wxOK | wxICON_ERROR));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(3000));
+    EXPECT_FALSE(b_connected);
+    EXPECT_EQ(scanner.count("DELETE", "/api/session"), 1u);
+    // The timers stop asking; the buttons stay, so a new session can open.
+    pumpEvents(1200);
+    EXPECT_EQ(scanner.count("GET", "/api/session"), 0u);
+    EXPECT_EQ(frame->mtxtSSessionId->GetValue(), "E-3");
+
+    scanner.setSilent(false);
+    scanner.answer("POST", "/api/session", {200, R"({"SessionId":"E-4"})"});
+    clickOn(frame->bpStartSession);
+    EXPECT_TRUE(b_connected);
+    EXPECT_EQ(frame->mtxtSSessionId->GetValue(), "E-4");
+    EXPECT_TRUE(pumpUntil([&] { return scanner.count("GET", "/api/session") > 0; }, 3000));
+}
+
+TEST_F(SilentScannerSessionTest, ClosingWaitsOnlyTheShortLimitOfLeaving) {
+    testsupport::AnsweringOperator operatorAnswers;
+    testsupport::LogCapture log;
+    const auto start = std::chrono::steady_clock::now();
+    frame->Close();
+    const auto took = std::chrono::steady_clock::now() - start;
+
+    EXPECT_LT(took, std::chrono::milliseconds(3000));
+    EXPECT_FALSE(b_connected);
+    EXPECT_TRUE(pumpUntil([] { return wxTopLevelWindows.empty(); }, 2000));
+    const auto sent = scanner.requests();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].path, "/api/scanner/status");
+    EXPECT_EQ(sent[1].method, "DELETE");
+    // The status request reports to the log; the end of the session in its
+    // box, and the window closes anyway.
+    EXPECT_TRUE(log.contains(wxLOG_Message, "Timeout was reached"));
+    ASSERT_EQ(operatorAnswers.boxes().size(), 1u);
+    EXPECT_EQ(operatorAnswers.boxes()[0].message, "Timeout was reached");
+
+    // Only while closing: the next request has the exchange limit again.
+    scanner::Request request;
+    request.url = scanner::scannerUrl(scanner.address(), "/api/scanner/status");
+    const auto again = std::chrono::steady_clock::now();
+    scanner::requestLimits().exchangeMs = 1000;
+    EXPECT_EQ(scanner::perform(request).code, CURLE_OPERATION_TIMEDOUT);
+    EXPECT_GE(std::chrono::steady_clock::now() - again, std::chrono::milliseconds(900));
 }

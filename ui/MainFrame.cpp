@@ -21,6 +21,9 @@ void VELDOFrame::OnClose(wxCloseEvent&) {
     // Pages staged for a merge that never came would end with the program.
     storeStagedPagesBeforeExit();
     if (b_connected) {
+        // The operator is leaving: a scanner that does not answer at once
+        // is not waited for.
+        const scanner::LeavingRequests leaving;
         GetScannerStatus();
         if (mtxtStatus->GetValue() != "Idle") {
             EndSession();

@@ -101,12 +101,21 @@ int ExpectMessageBox::OnInvoked(wxMessageDialog* dialog) const {
         ADD_FAILURE_AT(m_file, m_line) << "message box caption: expected \"" << utf8(m_caption) << "\", shown \""
                                        << utf8(dialog->GetTitle()) << "\"\n  in " << describeDialog(dialog);
     }
-    const long expected = messageBoxDialogStyle(m_style);
-    const long shown = dialog->GetMessageDialogStyle() & (kButtonBits | kDefaultBits | kIconBits);
-    if (expected != shown) {
-        ADD_FAILURE_AT(m_file, m_line) << "message box style: expected " << describeMessageStyle(m_style)
-                                       << " (shown as " << describeMessageStyle(expected) << "), shown "
-                                       << describeMessageStyle(shown) << "\n  in " << describeDialog(dialog);
+    constexpr long kStyleBits = kButtonBits | kDefaultBits | kIconBits;
+    if (const MessageCall* call = openMessageCall(dialog->GetMessage(), dialog->GetTitle())) {
+        if ((call->style & kStyleBits) != (m_style & kStyleBits)) {
+            ADD_FAILURE_AT(m_file, m_line) << "message box style: expected " << describeMessageStyle(m_style)
+                                           << ", the code passed " << describeMessageStyle(call->style & kStyleBits)
+                                           << "\n  in " << describeDialog(dialog);
+        }
+    } else {
+        const long expected = messageBoxDialogStyle(m_style);
+        const long shown = dialog->GetMessageDialogStyle() & kStyleBits;
+        if (expected != shown) {
+            ADD_FAILURE_AT(m_file, m_line) << "message box style: expected " << describeMessageStyle(m_style)
+                                           << " (shown as " << describeMessageStyle(expected) << "), shown "
+                                           << describeMessageStyle(shown) << "\n  in " << describeDialog(dialog);
+        }
     }
     const long buttons = dialog->GetMessageDialogStyle();
     const bool answerable = (m_answer == wxID_OK && (buttons & wxOK)) ||

@@ -51,6 +51,16 @@ long messageBoxDialogStyle(long codeStyle);
 // title of another dialog; for failure reports.
 std::string describeDialog(wxDialog* dialog);
 
+// A call of the program's ShowMessage whose box is open now, with the style
+// the code passed (support/MessageCalls.cpp); null when the box with this
+// text and caption did not come from ShowMessage.
+struct MessageCall {
+    wxString message;
+    wxString caption;
+    long style;
+};
+const MessageCall* openMessageCall(const wxString& message, const wxString& caption);
+
 // Maps wxOK, wxYES, wxNO, wxCANCEL, wxHELP (what wxMessageBox returns) to the
 // dialog's return codes wxID_OK...; any other value is returned unchanged.
 int dialogReturnCode(int answer);
@@ -87,8 +97,10 @@ private:
 // a gtest failure at the line that made the expectation; the box is still
 // answered, so the code under test goes on.
 //
-// wxMessageBox turns "no icon" into the information icon before the dialog
-// exists, so wxOK and wxOK | wxICON_INFORMATION cannot be told apart here.
+// The buttons, default button and icon the code passed to ShowMessage are
+// compared exactly, so wxOK (no icon) and wxOK | wxICON_INFORMATION differ
+// although wxMessageBox shows both with the information icon. A box that
+// did not come from ShowMessage is compared as it is shown.
 class ExpectMessageBox : public wxExpectModalBase<wxMessageDialog, ExpectMessageBox> {
 public:
     using MessageCheck = std::function<bool(const wxString&)>;

@@ -1,7 +1,5 @@
 #include "support/GuiTest.h"
 
-#include "support/TestRoot.h"
-
 #include <wx/app.h>
 #include <wx/toplevel.h>
 
@@ -21,8 +19,6 @@ void pumpOnce() {
 }
 
 }  // namespace
-
-void GuiTest::SetUp() { testsupport::freshInstallRoot(); }
 
 void GuiTest::TearDown() { destroyAllWindows(); }
 

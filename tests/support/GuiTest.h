@@ -1,7 +1,8 @@
-// Fixture of the tests that make windows: each test runs in a fresh install
-// root, and whatever top-level window it leaves behind is destroyed after it
-// without running close handlers (they could send requests to a simulator
-// that no longer answers).
+// Fixture of the tests that make windows: whatever top-level window a test
+// leaves behind is destroyed after it without running close handlers (they
+// could send requests to a simulator that no longer answers). Like every
+// test, it starts from the program's start state in a fresh install root
+// (support/ProgramState.h).
 #pragma once
 
 #include "support/TestRoot.h"
@@ -12,7 +13,6 @@
 
 class GuiTest : public ::testing::Test {
 protected:
-    void SetUp() override;
     void TearDown() override;
 
 public:

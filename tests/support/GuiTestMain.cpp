@@ -3,7 +3,9 @@
 // stderr instead of log windows, a wx assertion is a test failure, and a
 // modal dialog that no wxTEST_DIALOG expects is a test failure and answered
 // wxID_CANCEL instead of waiting for a click.
+#include "app/OperatorLocale.h"
 #include "support/DialogTesting.h"
+#include "support/ProgramState.h"
 
 #include <wx/app.h>
 #include <wx/init.h>
@@ -35,8 +37,12 @@ void reportFailure(const char* file, int line, const std::string& message) {
 
 class TestApp : public wxApp {
 public:
-    // No command-line parsing: the arguments are GoogleTest's.
-    bool OnInit() override { return true; }
+    // No command-line parsing: the arguments are GoogleTest's. The locale's
+    // encoding is taken as the program takes it at start.
+    bool OnInit() override {
+        useOperatorEncoding();
+        return true;
+    }
 };
 
 // Registered first, so it is asked last: every modal dialog that reaches it
@@ -83,6 +89,11 @@ int main(int argc, char** argv) {
     }
     delete wxLog::SetActiveTarget(new wxLogStderr);
     wxSetAssertHandler(onAssert);
+
+    // Every test starts from the state the program starts in, whatever ran
+    // before it in this process.
+    testsupport::recordStartState();
+    ::testing::UnitTest::GetInstance()->listeners().Append(testsupport::newStartStateListener());
 
     // For the whole run, exit and clean-up included.
     UnexpectedDialogHook unexpectedDialogs;

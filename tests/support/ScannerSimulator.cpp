@@ -49,13 +49,12 @@ int peerPortOf(int fd) {
     return ntohs(addr.sin_port);
 }
 
-// The handler of a request sees neither its socket nor its stream, so a
-// connection to drop is found among the process's descriptors by its two
-// ports, and shut down: the server's answer then goes nowhere and the
-// client sees the connection end without a byte of answer.
-void dropConnection(int localPort, int remotePort) {
+// The handler of a request sees neither its socket nor its stream, so the
+// connection is found among the process's descriptors by its two ports; -1
+// when it is gone.
+int connectionSocket(int localPort, int remotePort) {
     DIR* dir = opendir("/proc/self/fd");
-    if (!dir) return;
+    if (!dir) return -1;
     std::vector<int> fds;
     while (dirent* entry = readdir(dir)) {
         char* end = nullptr;
@@ -63,11 +62,47 @@ void dropConnection(int localPort, int remotePort) {
         if (end != entry->d_name && *end == '\0' && fd != dirfd(dir)) fds.push_back(static_cast<int>(fd));
     }
     closedir(dir);
-    for (int fd : fds) {
-        if (localPortOf(fd) == localPort && peerPortOf(fd) == remotePort) {
-            shutdown(fd, SHUT_RDWR);
-            return;
-        }
+    for (int fd : fds)
+        if (localPortOf(fd) == localPort && peerPortOf(fd) == remotePort) return fd;
+    return -1;
+}
+
+// Shut down, the connection takes no answer from the server library any
+// more: the client sees it end after whatever was written to it here.
+void endConnection(int fd) {
+    if (fd >= 0) shutdown(fd, SHUT_RDWR);
+}
+
+const char* reasonPhrase(int status) {
+    switch (status) {
+    case 200: return "OK";
+    case 204: return "No Content";
+    case 400: return "Bad Request";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    case 405: return "Method Not Allowed";
+    case 406: return "Not Acceptable";
+    case 408: return "Request Timeout";
+    case 423: return "Locked";
+    case 500: return "Internal Server Error";
+    default: return "Status";  // clients read only the number
+    }
+}
+
+// The server library gives every answer with a body a Content-Type of its
+// own ("text/plain"), so an answer without one is written to the connection
+// directly, before the library's answer is cut off.
+void writeRawAnswer(int fd, int status, const std::string& body) {
+    if (fd < 0) return;
+    std::string answer = "HTTP/1.1 " + std::to_string(status) + " " + reasonPhrase(status) +
+                         "\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" +
+                         body;
+    std::size_t sent = 0;
+    while (sent < answer.size()) {
+        ssize_t n = send(fd, answer.data() + sent, answer.size() - sent, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        sent += static_cast<std::size_t>(n);
     }
 }
 
@@ -151,13 +186,14 @@ struct ScannerSimulator::Impl {
 
         bool stopped = reply.delayMs > 0 && !waitUnlessStopping(reply.delayMs);
         if (reply.drop || stopped) {
-            dropConnection(in.local_port, in.remote_port);
+            endConnection(connectionSocket(in.local_port, in.remote_port));
+        } else if (reply.contentType.empty()) {
+            const int fd = connectionSocket(in.local_port, in.remote_port);
+            writeRawAnswer(fd, reply.status, reply.body);
+            endConnection(fd);
         } else {
             out.status = reply.status;
-            if (reply.contentType.empty())
-                out.body = reply.body;
-            else
-                out.set_content(reply.body, reply.contentType.c_str());
+            out.set_content(reply.body, reply.contentType.c_str());
         }
 
         std::function<void(const Request&, const Reply&)> observe;

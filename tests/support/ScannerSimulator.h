@@ -16,7 +16,8 @@ public:
     // One answer. drop: the connection is closed without any HTTP answer
     // (the client sees "Server returned nothing"); delayMs: wait before
     // answering (or dropping), longer than the client's limit for a scanner
-    // that never answers. An empty contentType sends no Content-Type header.
+    // that never answers. An empty contentType sends no Content-Type header
+    // at all (the answer carries only its status, length and body).
     struct Reply {
         int status = 200;
         std::string contentType = "application/json";

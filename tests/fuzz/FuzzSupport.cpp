@@ -1,0 +1,71 @@
+#include "FuzzSupport.h"
+
+#include "settings/LangText.h"
+
+#include <wx/image.h>
+#include <wx/init.h>
+#include <wx/log.h>
+
+#include <clocale>
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace fuzzsupport {
+
+void initProgram(bool images) {
+    // As the tests and an operator's desktop run.
+    std::setlocale(LC_ALL, "C.UTF-8");
+    if (!wxInitialize()) {
+        std::fprintf(stderr, "fuzz: the wx base library did not start\n");
+        std::abort();
+    }
+    // A complaint logged by a decoder goes nowhere instead of to a window.
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+    CopyLanguage(0);
+    if (images) {
+        wxInitAllImageHandlers();
+    }
+}
+
+std::vector<std::string> lines(const std::string& text, std::size_t count) {
+    std::vector<std::string> pieces(count);
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < count && start <= text.size(); ++i) {
+        const std::size_t end = i + 1 == count ? std::string::npos : text.find('\n', start);
+        if (end == std::string::npos) {
+            pieces[i] = text.substr(start);
+            break;
+        }
+        pieces[i] = text.substr(start, end - start);
+        start = end + 1;
+    }
+    return pieces;
+}
+
+std::string cString(const std::string& text) {
+    return text.substr(0, text.find('\0'));
+}
+
+MemoryFile::MemoryFile(const std::string& text) {
+    m_fd = ::memfd_create("fuzz-input", MFD_CLOEXEC);
+    if (m_fd < 0) {
+        std::perror("memfd_create");
+        std::abort();
+    }
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(m_fd, text.data() + done, text.size() - done);
+        if (n <= 0) {
+            std::perror("write");
+            std::abort();
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    m_path = "/proc/self/fd/" + std::to_string(m_fd);
+}
+
+MemoryFile::~MemoryFile() {
+    ::close(m_fd);
+}
+
+}  // namespace fuzzsupport

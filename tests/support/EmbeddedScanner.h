@@ -1,0 +1,80 @@
+// A scanner service as small embedded HTTP servers write it, on plain
+// sockets: one connection at a time, it reads a request (a body with a
+// length or chunked), ignores "Expect: 100-continue" (it never sends an
+// interim "100 Continue"), answers once and closes the connection. It serves what opening, using and
+// ending a session needs, and can be made slow or silent at any moment:
+// a silent scanner accepts connections, reads the requests and never
+// answers. It records what arrived and when.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class EmbeddedScanner {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    struct Answer {
+        int status = 200;
+        std::string body;
+        int delayMs = 0;      // wait before answering
+        bool silent = false;  // never answer; hold the connection until the client goes
+        // Sends the body a byte at a time, this far apart: a slow network.
+        int byteIntervalMs = 0;
+        std::string contentType = "application/json";
+    };
+
+    struct Request {
+        std::string method;
+        std::string target;  // as sent, query included
+        std::string path;    // before "?"
+        std::vector<std::pair<std::string, std::string>> headers;
+        std::string body;  // decoded when chunked
+        bool chunked = false;
+        Clock::time_point headArrived;
+        // Milliseconds from the end of the head to the first byte of the
+        // body (zero when both came together, or without a body).
+        long bodyWaitMs = 0;
+
+        // The first value of a header, its name compared without case.
+        std::string header(const std::string& name) const;
+        bool hasHeader(const std::string& name) const;
+    };
+
+    // Serves on a free loopback port; ready when the constructor returns.
+    // Session `sessionId`, scanner state "Ready", a scan status of no pages,
+    // the configuration read and written with success, the session end.
+    explicit EmbeddedScanner(const std::string& sessionId = "E-1");
+    // Stops serving; connections still held are closed.
+    ~EmbeddedScanner();
+
+    EmbeddedScanner(const EmbeddedScanner&) = delete;
+    EmbeddedScanner& operator=(const EmbeddedScanner&) = delete;
+
+    // The answer of one route (method and path without query); routes not
+    // set answer 404.
+    void answer(const std::string& method, const std::string& path, Answer answer);
+    // Every request goes unanswered while true, whatever its route.
+    void setSilent(bool silent);
+
+    // Called on a server thread as soon as a request has arrived whole,
+    // before it is answered.
+    void onRequest(std::function<void(const Request&)> observer);
+
+    std::vector<Request> requests() const;
+    std::vector<Request> requests(const std::string& method, const std::string& path) const;
+    std::size_t count(const std::string& method, const std::string& path) const;
+    void clearRequests();
+
+    // "127.0.0.1:PORT", what the operator types.
+    std::string address() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};

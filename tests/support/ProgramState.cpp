@@ -1,0 +1,172 @@
+#include "support/ProgramState.h"
+
+#include "scanner/Request.h"
+#include "scanner/ScannerGlobals.h"
+#include "scanner/TickGuard.h"
+#include "settings/LangText.h"
+#include "settings/ProfileGlobals.h"
+#include "settings/SettingsGlobals.h"
+#include "support/TestRoot.h"
+#include "ui/AboutAndAddress.h"
+
+#include <wx/app.h>
+#include <wx/toplevel.h>
+
+#include <chrono>
+#include <clocale>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+struct StartState {
+    std::vector<std::function<void()>> restorers;
+    std::string locale;
+    bool recorded = false;
+};
+
+StartState& startState() {
+    static StartState* state = new StartState;  // outlives every static destructor
+    return *state;
+}
+
+// Remembers the global's present value; restoring assigns it back.
+template <class T>
+void keep(T& global) {
+    auto copy = std::make_shared<T>(global);
+    startState().restorers.push_back([&global, copy] { global = *copy; });
+}
+
+// The host and login name buffers are never freed by the program; a test
+// may also have pointed them at a buffer of its own. Those in use are kept
+// reachable here instead of being freed or lost.
+void keepNameBuffer(char*& global) {
+    char* const start = global;
+    startState().restorers.push_back([&global, start] {
+        static auto* retired = new std::vector<char*>;
+        if (global != start) retired->push_back(global);
+        global = start;
+    });
+}
+
+void destroyLeftWindows() {
+    if (!wxTheApp) return;
+    std::vector<wxWindow*> windows(wxTopLevelWindows.begin(), wxTopLevelWindows.end());
+    for (wxWindow* window : windows) {
+        window->SetEvtHandlerEnabled(false);
+        window->Destroy();
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!wxTopLevelWindows.empty() && std::chrono::steady_clock::now() < deadline) {
+        wxTheApp->Yield(true);
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->ProcessIdle();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+class StartStateListener : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { testsupport::restoreStartState(); }
+};
+
+}  // namespace
+
+namespace testsupport {
+
+void recordStartState() {
+    StartState& state = startState();
+    if (state.recorded) return;
+    state.recorded = true;
+    if (const char* locale = std::setlocale(LC_ALL, nullptr)) state.locale = locale;
+
+    // Session state, page transfer and merge staging.
+    keep(b_connected);
+    keep(s_ipaddress);
+    keep(b_scanned);
+    keep(b_allimagedelete);
+    keep(g_state);
+    keep(g_imagescanned);
+    keep(g_http405response);
+    keep(g_scanneroutputformat);
+    keep(g_lastimagecount);
+    keep(s_gfilename);
+    keep(g_sessimagecount);
+    keep(i_seqlength);
+    for (std::string& staged : s_pdffile) keep(staged);
+    keep(i_pdfindex);
+    keep(s_mergepdffilename);
+    keep(b_mergefile);
+    keepNameBuffer(c_hostname);
+    keepNameBuffer(c_logonname);
+
+    // Install paths and last settings.
+    keep(s_imagepath);
+    keep(s_logpath);
+    keep(s_tmppath);
+    keep(s_lastsetting);
+    keep(s_jsonprofiles);
+    keep(g_scannerip);
+    keep(g_autostart);
+    keep(g_maxdoclength);
+    keep(g_filenameprefix);
+    keep(g_filelocation);
+    keep(g_filenameformat);
+    keep(g_language);
+    keep(g_lastprofile);
+    keep(g_seqnumber);
+    keep(g_mergeimage);
+    keep(v_fileformat);
+    keep(j_lastsetting);
+
+    // Profiles.
+    keep(j_profiles);
+    keep(g_profile);
+    keep(g_color);
+    keep(g_dpi);
+    keep(g_scanning_side);
+    keep(g_skillblankpage);
+    keep(g_outputformat);
+    keep(g_colorautobrightness);
+    keep(g_binarizationmode);
+    keep(g_backgroundsmoothing);
+    keep(g_foregroundboldness);
+    keep(g_colordropout);
+    keep(g_colorbalancemode);
+    keep(g_slbackgroundsmoothing);
+    keep(g_slforegroundboldness);
+    keep(g_slcolordropout);
+    keep(g_slbalagress);
+    keep(g_slbalred);
+    keep(g_slbalblue);
+    keep(g_slbalgreen);
+    keep(g_slbinarizationcontrast);
+
+    // Current texts and picture paths (empty until the first language copy).
+    for (const LangRow& row : langTextRows()) keep(*row.target);
+    for (const PictureRow& row : langPictureRows()) keep(*row.target);
+
+    // The About window, the request layer's time limits and the timers'
+    // pacing.
+    keep(aframe);
+    keep(g_aboutwinid);
+    keep(scanner::requestLimits());
+    keep(tickPacing());
+}
+
+void restoreStartState() {
+    StartState& state = startState();
+    destroyLeftWindows();
+    for (const auto& restore : state.restorers) restore();
+    if (!state.locale.empty()) std::setlocale(LC_ALL, state.locale.c_str());
+    // The earlier tests' roots go, unless they are kept for a look.
+    if (!std::getenv("VELDO_KEEP_TEST_ROOT")) removeInstallRoots();
+    freshInstallRoot();
+}
+
+::testing::TestEventListener* newStartStateListener() { return new StartStateListener; }
+
+}  // namespace testsupport
