@@ -550,6 +550,29 @@ TEST_F(MainWindowTest, EventsReachTheOverriddenHandlersOnTheFrame) {
     }
 }
 
+// The main frame's handlers that have no work of their own: some only let
+// the event go on, the others end it.
+TEST_F(MainWindowTest, TheMainFramesEmptyHandlersSkipOrEndTheEventAsTheyMust) {
+    TestFrame* frame = TestFrame::create();
+    using CommandHandler = void (TestFrame::*)(wxCommandEvent&);
+    const std::pair<CommandHandler, bool> handlers[] = {
+        {&TestFrame::On_SettingCancel_Click, true}, {&TestFrame::On__pdColor_Change, true},
+        {&TestFrame::On_pdDPI_Change, true},        {&TestFrame::On_pdSide_Change, true},
+        {&TestFrame::On__pdBlankPage_Change, true}, {&TestFrame::On_pdAutoBright_Change, true},
+        {&TestFrame::On_pdBinMode_Change, true},    {&TestFrame::On_ProfileOK_Click, false},
+        {&TestFrame::On_OutputCancel_Click, false},
+    };
+    for (size_t i = 0; i < std::size(handlers); ++i) {
+        wxCommandEvent event(wxEVT_BUTTON);
+        (frame->*handlers[i].first)(event);
+        EXPECT_EQ(event.GetSkipped(), handlers[i].second) << "handler " << i;
+    }
+    wxBookCtrlEvent changing(wxEVT_NOTEBOOK_PAGE_CHANGING, frame->NBMain->GetId(), 1, 0);
+    frame->OnNBPageChanging(changing);
+    EXPECT_FALSE(changing.GetSkipped());
+    EXPECT_TRUE(changing.IsAllowed());
+}
+
 TEST_F(MainWindowTest, NoButtonReachesTheSettingCancelHandler) {
     Form* f = showForm();
     f->calls.clear();

@@ -100,16 +100,19 @@ TEST_F(MenuTest, EachMenuButtonSelectsItsPageAndHighlightsOnlyItself) {
 }
 
 TEST_F(MenuTest, ClickingTheButtonOfThePageOnShowClearsEveryHighlight) {
-    click(frame->bpMyConnection);
-    expectHighlight(1);
+    for (int page : {1, 2, 3, 4, 0}) {
+        SCOPED_TRACE(testing::Message() << "page " << page);
+        click(buttons[page]);
+        expectHighlight(page);
 
-    click(frame->bpMyConnection);
-    EXPECT_EQ(frame->NBMain->GetSelection(), 1);
-    expectHighlight(-1);
+        click(buttons[page]);
+        EXPECT_EQ(frame->NBMain->GetSelection(), page);
+        expectHighlight(-1);
+    }
 
     // The next real page change highlights again.
-    click(frame->bpMyScan);
-    expectHighlight(0);
+    click(frame->bpMyConnection);
+    expectHighlight(1);
 }
 
 TEST_F(MenuTest, PageChangesOnTheNotebookItselfUpdateTheMenu) {

@@ -102,6 +102,11 @@ TEST_F(DeletionTest, DeleteAllLeavesAnUnfinishedScanAlone) {
     scanStatus(0, "Scanning");
     wxTEST_DIALOG(frame->On_DeleteallImage_Click(click),
                   ExpectMessageBox("No image scanned", "Exclamation", wxOK | wxICON_EXCLAMATION));
+    // Those captions are the current language's.
+    CopyLanguage(2);
+    wxTEST_DIALOG(frame->On_DeleteallImage_Click(click),
+                  ExpectMessageBox(wxString::FromUTF8("没有新的扫描图像"), wxString::FromUTF8("注意"),
+                                   wxOK | wxICON_EXCLAMATION));
     EXPECT_TRUE(deleted().empty());
     EXPECT_FALSE(b_allimagedelete);
 }
@@ -122,19 +127,32 @@ TEST_F(DeletionTest, DeleteAllOfAFinishedScanDeletesEveryPageInOrder) {
         EXPECT_EQ(g_lastimagecount, scanned + 1);
     }
 
-    // A page already gone counts as deleted.
-    b_allimagedelete = false;
-    scanner.setReply("DELETE", "/api/session/image/2", {404, "application/json", ""});
-    wxTEST_DIALOG(frame->DeleteallImage(), ExpectMessageBox("Image(s) Deleted", "Information", kInformation));
-    EXPECT_TRUE(b_allimagedelete);
+    // A page already gone (either status the scanner says so with) counts
+    // as deleted; the box keeps its English caption in every language, and
+    // the scanned flag is not the deletion's.
+    CopyLanguage(1);
+    for (int gone : {404, 420}) {
+        SCOPED_TRACE(gone);
+        b_allimagedelete = false;
+        b_scanned = true;
+        scanner.setReply("DELETE", "/api/session/image/2", {gone, "application/json", ""});
+        wxTEST_DIALOG(frame->DeleteallImage(), ExpectMessageBox(ss_image_deleted, "Information", kInformation));
+        EXPECT_TRUE(b_allimagedelete);
+        EXPECT_TRUE(b_scanned);
+    }
+    EXPECT_NE(ss_image_deleted, "Image(s) Deleted");
 }
 
 TEST_F(DeletionTest, DeleteAllReportsThePagesThatStayAndDoesNotMarkThemDeleted) {
     scanStatus(3, "Done Scanning");
-    scanner.setReply("DELETE", "/api/session/image/2", {500, "application/json", ""});
-    wxTEST_DIALOG(frame->DeleteallImage(), ExpectMessageBox("Unable to Delete the image2", "Error", kError));
-    EXPECT_EQ(deleted().size(), 3u);
-    EXPECT_FALSE(b_allimagedelete);
+    for (int refused : {500, 423, 403}) {
+        SCOPED_TRACE(refused);
+        scanner.clearRequests();
+        scanner.setReply("DELETE", "/api/session/image/2", {refused, "application/json", ""});
+        wxTEST_DIALOG(frame->DeleteallImage(), ExpectMessageBox("Unable to Delete the image2", "Error", kError));
+        EXPECT_EQ(deleted().size(), 3u);
+        EXPECT_FALSE(b_allimagedelete);
+    }
 
     // The scanner stops answering after the status request: one transport
     // box per page, then the pages that stay.

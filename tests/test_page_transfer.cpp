@@ -587,6 +587,12 @@ TEST_F(PageTransferTest, SequenceCarriesAcrossPagesAndASkippedPageUsesANumber) {
     EXPECT_EQ(pageRequests(), 3u);
     EXPECT_FALSE(b_scanned);
     EXPECT_TRUE(namesIn(s_tmppath).empty());
+
+    // Sequence "000" reads as 0, which the first page turns into 1.
+    finishedScan(1, "000");
+    wxTEST_DIALOG(frame->On_GetAllImage_Click(click), finished());
+    EXPECT_EQ(readFile(out + "/Page_001.jpeg"), "p1");
+    EXPECT_EQ(frame->mtxtsqno->GetValue(), "002");
 }
 
 TEST_F(PageTransferTest, RefusedRunsFetchNothing) {
@@ -599,24 +605,31 @@ TEST_F(PageTransferTest, RefusedRunsFetchNothing) {
         wxString caption;
         long style;
         bool scannedAfter;
+        const char* pattern = "<FP>_<SN>";
+        const char* sequence = "001";
     };
     const Case cases[] = {
         {"Done Scanning", 2, true, "", "Image(s) Deleted", "Information", wxOK | wxICON_INFORMATION, true},
         {"Scanning", 2, false, "", "Scanning", "info", wxOK | wxICON_EXCLAMATION, false},
         {"Scanning", 0, false, "", "No image scanned", "Exclamation", wxOK | wxICON_EXCLAMATION, false},
         {"Done Scanning", 2, false, "/missing", "Directory doesn't exist!", "Error", wxOK | wxICON_ERROR, true},
+        {"Done Scanning", 2, false, "", "Empty Filename Format", "Error", wxOK | wxICON_ERROR, true, ""},
+        // A refused sequence number stops the run at once: no page, no
+        // completion box.
+        {"Done Scanning", 2, false, "", "Sequence Number", "Error", wxOK | wxICON_ERROR, true, "<FP>_<SN>", "12"},
     };
     serve(1, "image/jpeg", "p1");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.utf8_string());
-        finishedScan(c.pages);
+        finishedScan(c.pages, c.sequence);
+        frame->mtxtFormat->SetValue(c.pattern);
         scanner.setReply("GET", "/api/session",
                          {200, "application/json", testsupport::scanStatusAnswer(c.pages, c.state)});
         b_allimagedelete = c.allDeleted;
         frame->dpOutputDir->SetPath(wxString::FromUTF8(out + c.folder));
         wxTEST_DIALOG(frame->On_GetAllImage_Click(click), ExpectMessageBox(c.text, c.caption, c.style));
         EXPECT_EQ(b_scanned, c.scannedAfter);
-        EXPECT_EQ(frame->mtxtsqno->GetValue(), "001");
+        EXPECT_EQ(frame->mtxtsqno->GetValue(), c.sequence);
     }
     EXPECT_EQ(pageRequests(), 0u);
     EXPECT_TRUE(namesIn(out).empty());

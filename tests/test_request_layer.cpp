@@ -274,3 +274,53 @@ TEST_F(GuiTest, SlowPagesAndLogsArriveWholeWhereAStatusReadIsGivenUp) {
                                    wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, wxID_YES));
     EXPECT_EQ(frame->stcLog->GetText(), "first line\nsecond\n");
 }
+
+// The one box every status other than 200 is reported in, through the
+// frame: each listed status's text in the current language, the stored
+// refusal choosing the 405 text, caption and icon of an error.
+class StatusBoxTest : public GuiTest {};
+
+TEST_F(StatusBoxTest, EveryStatusShowsItsTextUnderTheCurrentErrorCaption) {
+    TestFrame* frame = TestFrame::create();
+    struct Case {
+        long status;
+        const char* refusal;  // g_http405response
+        const char* english;
+        const char* traditional;
+    };
+    const Case cases[] = {
+        {400, "", "Bad Request (400)", "錯誤的請求 (400)"},
+        {403, "", "Forbidden (403)", "禁止存取 (403)"},
+        {404, "", "Image(s) Deleted", "圖像已刪除"},
+        {420, "", "Image(s) Deleted", "圖像已刪除"},
+        {405, "", "Method not allowed (405)", "不允許的方法 (405)"},
+        {405, "Invalid setting: DPI", "Invalid Setting (405)", "無效的設定 (405)"},
+        {405, "Session must be open", "Session must first be created (405)", "必須首先創建連線 (405)"},
+        {405, "Scanning already Active", "Scanning Already Active (405)", "掃描已在進行中 (405)"},
+        {405, "Fix error E7", "Fix error before scan can start (405)", "必須先修正錯誤才能開始掃描 (405)"},
+        {406, "Invalid setting", "Parameter invalid (406)", "參數無效 (406)"},
+        {408, "", "Scanner Waking Up Click One more time/Request Timeout (408)",
+         "掃描器正在喚醒，請再按一次/請求逾時 (408)"},
+        {423, "", "Locked (423)", "已鎖定 (423)"},
+        {520, "", "Unknown Error (520)", "未知錯誤 (520)"},
+        {500, "", "", ""},
+        {401, "", "", ""},
+    };
+    for (int language : {0, 1}) {
+        frame->ChLang->SetSelection(language);
+        wxCommandEvent choice(wxEVT_CHOICE, frame->ChLang->GetId());
+        frame->On_ChLang_Change(choice);
+        const wxString caption = language == 0 ? wxString("Error") : wxString::FromUTF8("錯誤");
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(c.status) + " " + c.refusal + " in language " + std::to_string(language));
+            g_http405response = c.refusal;
+            const char* text = language == 0 ? c.english : c.traditional;
+            wxTEST_DIALOG(frame->displayhttpcode(c.status),
+                          ExpectMessageBox(wxString::FromUTF8(text), caption, wxOK | wxICON_ERROR));
+        }
+    }
+    // The companion that picks the 405 text, on the body it is given.
+    EXPECT_EQ(frame->return405msg("{\"Message\":\"Scanning already Active\"}"),
+              wxString::FromUTF8("掃描已在進行中 (405)"));
+    EXPECT_EQ(frame->return405msg("invalid setting"), wxString::FromUTF8("不允許的方法 (405)"));
+}

@@ -98,6 +98,11 @@ TEST_F(LogTest, AnsweringNoChangesNothing) {
     serveLog("boot\n");
     scanner.clearRequests();
     wxTEST_DIALOG(frame->On_bpGetLog_Clicked(click), ExpectMessageBox(kConfirm, "info", kQuestion, wxID_NO));
+    // Nor does closing the box without an answer.
+    wxTEST_DIALOG(frame->On_bpGetLog_Clicked(click), ExpectDialog<wxMessageDialog>([](wxMessageDialog* box) {
+                      EXPECT_EQ(box->GetMessage(), kConfirm);
+                      return wxID_CANCEL;
+                  }));
     EXPECT_TRUE(scanner.requests().empty());
     EXPECT_TRUE(b_connected);
     EXPECT_EQ(frame->mtxtSSessionId->GetValue(), "S-17");
