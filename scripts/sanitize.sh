@@ -7,7 +7,7 @@
 # symbolizer that names the frames of a report.
 SANITIZE_PACKAGES="clang-15 libfuzzer-15-dev llvm-15"
 
-SANITIZE_BUILD=build/sanitize
+SANITIZE_BUILD=${SANITIZE_BUILD:-build/sanitize}
 
 configure_sanitize_build() {
   cmake -S . -B "$SANITIZE_BUILD" -DCMAKE_CXX_COMPILER=clang++-15 \

@@ -13,8 +13,10 @@
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
+
 #include <wx/weakref.h>
 
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -122,8 +124,8 @@ TEST_F(SessionTest, OpeningSendsTheLoginNameAndPutsTheWindowOnline) {
 }
 
 TEST_F(SessionTest, ALoginNameThatIsNotUtf8StillOpensTheSession) {
-    char latin1Name[] = "op\xe9rateur";
-    c_logonname = latin1Name;
+    // Into the fetched buffer, which stays the program's for the whole run.
+    std::strcpy(c_logonname, "op\xe9rateur");
     openSession();
     EXPECT_EQ(scanner.requests("POST", "/api/session").at(0).body, "{\"OCPUserName\":\"op\xef\xbf\xbdrateur\"}");
 }

@@ -2,6 +2,7 @@
 
 #include "settings/LangText.h"
 
+#include <wx/debug.h>
 #include <wx/image.h>
 #include <wx/init.h>
 #include <wx/log.h>
@@ -12,9 +13,22 @@
 
 namespace fuzzsupport {
 
+namespace {
+
+// In the program a toolkit assertion opens a dialog; here it would wait for
+// an answer on standard input. It is a finding instead.
+void onAssert(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg) {
+    std::fprintf(stderr, "%s:%d: wx assertion \"%s\" failed in %s(): %s\n", file.utf8_str().data(), line,
+                 cond.utf8_str().data(), func.utf8_str().data(), msg.utf8_str().data());
+    std::abort();
+}
+
+}  // namespace
+
 void initProgram(bool images) {
     // As the tests and an operator's desktop run.
     std::setlocale(LC_ALL, "C.UTF-8");
+    wxSetAssertHandler(onAssert);
     if (!wxInitialize()) {
         std::fprintf(stderr, "fuzz: the wx base library did not start\n");
         std::abort();

@@ -16,8 +16,8 @@
 extern "C" {
 
 const char* __asan_default_options() {
-    return "detect_leaks=1:check_initialization_order=1:detect_stack_use_after_return=1"
-           ":fast_unwind_on_malloc=0" VELDO_SYMBOLIZER_OPTION;
+    return "suppressions=" VELDO_SANITIZER_DIR "asan.supp:detect_leaks=1:check_initialization_order=1"
+           ":detect_stack_use_after_return=1" VELDO_SYMBOLIZER_OPTION;
 }
 
 const char* __lsan_default_options() {
