@@ -5,8 +5,10 @@
 // last settings are written into the install root the program was built
 // for.
 //
-//   start-and-close PROGRAM INSTALL_FOLDER
+//   start-and-close INSTALL_FOLDER PROGRAM [WORD...]
 //
+// PROGRAM and its words are the command that starts the program, so that
+// an emulator can run it in a cross build.
 // Prints what went wrong and exits 1 on any failure; the program is killed
 // if it is still running then.
 #include <X11/Xatom.h>
@@ -114,13 +116,13 @@ bool programRunning(int* status) { return waitpid(g_program, status, WNOHANG) ==
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: start-and-close PROGRAM INSTALL_FOLDER\n");
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: start-and-close INSTALL_FOLDER PROGRAM [WORD...]\n");
         return 2;
     }
-    const std::string program = argv[1];
-    const std::filesystem::path settings = std::filesystem::path(argv[2]) / "JSON" / "lastsetting.json";
-    const std::filesystem::path profiles = std::filesystem::path(argv[2]) / "JSON" / "JSONprofiles.json";
+    const std::filesystem::path settings = std::filesystem::path(argv[1]) / "JSON" / "lastsetting.json";
+    const std::filesystem::path profiles = std::filesystem::path(argv[1]) / "JSON" / "JSONprofiles.json";
+    char** const command = argv + 2;
     std::error_code ignored;
     std::filesystem::remove(settings, ignored);
     std::filesystem::remove(profiles, ignored);
@@ -131,8 +133,8 @@ int main(int argc, char** argv) {
     g_program = fork();
     if (g_program < 0) fail("fork failed");
     if (g_program == 0) {
-        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-        std::perror(program.c_str());
+        execv(command[0], command);
+        std::perror(command[0]);
         _exit(127);
     }
 
