@@ -6,8 +6,9 @@
 #include <chrono>
 #include <ctime>
 #include <limits>
-#include <regex>
+#include <string>
 #include <sys/stat.h>
+#include <utility>
 
 namespace {
 
@@ -34,6 +35,69 @@ bool isBlank(char c) {
 }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Replaces every occurrence of `token` in `name`, left to right and not
+// overlapping, by `value` read as a regular-expression replacement text
+// (the token is a plain text): "$$" is one "$", "$&" the token, "$`" the
+// text since the previous occurrence (or the start), "$'" the text after
+// this one, "$" with one or two digits the token for 0 and nothing
+// otherwise; any other "$" stands for itself. False when the name reached
+// kLongestFileName and was cut there.
+bool replaceToken(std::string& name, const std::string& token, const std::string& value) {
+    std::string out;
+    std::size_t from = 0;  // end of the previous occurrence
+    bool whole = true;
+    const auto append = [&](const std::string& text, std::size_t at, std::size_t count) {
+        count = std::min(count, text.size() - at);
+        const std::size_t room = kLongestFileName - out.size();
+        if (count > room) {
+            out.append(text, at, room);
+            whole = false;
+        } else {
+            out.append(text, at, count);
+        }
+        return whole;
+    };
+    for (std::size_t at = name.find(token); at != std::string::npos && whole; at = name.find(token, from)) {
+        append(name, from, at - from);
+        const std::size_t after = at + token.size();
+        for (std::size_t i = 0; i < value.size() && whole; ++i) {
+            if (value[i] != '$' || i + 1 == value.size()) {
+                append(value, i, 1);
+                continue;
+            }
+            const char next = value[i + 1];
+            if (next == '$') {
+                append(value, i, 1);
+                ++i;
+            } else if (next == '&') {
+                append(token, 0, token.size());
+                ++i;
+            } else if (next == '`') {
+                append(name, from, at - from);
+                ++i;
+            } else if (next == '\'') {
+                append(name, after, std::string::npos);
+                ++i;
+            } else if (isDigit(next)) {
+                std::size_t digits = 1;
+                int group = next - '0';
+                if (i + 2 < value.size() && isDigit(value[i + 2])) {
+                    group = group * 10 + (value[i + 2] - '0');
+                    digits = 2;
+                }
+                if (group == 0) append(token, 0, token.size());
+                i += digits;
+            } else {
+                append(value, i, 1);
+            }
+        }
+        from = after;
+    }
+    if (whole) append(name, from, std::string::npos);
+    name = std::move(out);
+    return whole;
+}
 
 }  // namespace
 
@@ -92,19 +156,15 @@ std::string padSequenceNumber(int number, int width) {
 }
 
 std::string expandFilePattern(const std::string& pattern, const FileNameValues& values) {
-    // The token texts hold no special characters, so each expression is a
-    // plain match of the text.
-    static const std::regex kPrefix("<FP>"), kSequence("<SN>"), kHost("<HN>"), kLogin("<UN>"), kYear("<YYYY>"),
-        kMonth("<MM>"), kDay("<DD>"), kHour("<hh>"), kMinute("<mm>"), kSecond("<ss>"), kMillis("<ms>");
-    const std::pair<const std::regex&, const std::string&> steps[] = {
-        {kPrefix, values.prefix},       {kSequence, values.sequence},   {kHost, values.hostName},
-        {kLogin, values.loginName},     {kYear, values.clock.year},     {kMonth, values.clock.month},
-        {kDay, values.clock.day},       {kHour, values.clock.hour},     {kMinute, values.clock.minute},
-        {kSecond, values.clock.second}, {kMillis, values.clock.millis},
+    const std::pair<const char*, const std::string&> steps[] = {
+        {"<FP>", values.prefix},       {"<SN>", values.sequence},   {"<HN>", values.hostName},
+        {"<UN>", values.loginName},    {"<YYYY>", values.clock.year}, {"<MM>", values.clock.month},
+        {"<DD>", values.clock.day},    {"<hh>", values.clock.hour},   {"<mm>", values.clock.minute},
+        {"<ss>", values.clock.second}, {"<ms>", values.clock.millis},
     };
     std::string name = pattern;
     for (const auto& step : steps) {
-        name = std::regex_replace(name, step.first, step.second);
+        if (!replaceToken(name, step.first, step.second)) break;
     }
     return name;
 }

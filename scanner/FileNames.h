@@ -48,10 +48,16 @@ struct FileNameValues {
     ClockFields clock;
 };
 
+// Longer than any path the system opens, so a name cut here is refused
+// where the page is written just as the whole name would be. Values that
+// copy parts of the name ("$'", "$`") could otherwise make it grow beyond
+// memory, step by step.
+constexpr std::size_t kLongestFileName = 16 * 1024;
+
 // Replaces each token in turn, "<FP>" first and "<ms>" last, by its value.
 // A value is a replacement text in the regular-expression sense ("$&" is
 // the token, "$$" one "$"), and a token that an earlier value brings in is
-// replaced by a later step.
+// replaced by a later step. The name is cut at kLongestFileName bytes.
 std::string expandFilePattern(const std::string& pattern, const FileNameValues& values);
 
 // The sequence field read as a start number.

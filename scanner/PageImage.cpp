@@ -151,8 +151,8 @@ bool xpmNumber(const std::string& text, std::size_t& i, std::uint64_t& value) {
 // The first string of an XPM text ("width height colours characters"),
 // found as the XPM reader finds it: comments outside quotes are removed
 // first, then the quoted strings are taken in turn. Text after a zero byte
-// is never seen. A string left open is refused, as the reader would run
-// past the end of the text looking for its end.
+// is never seen. A string or a comment left open is refused, as the reader
+// would run past the end of the text.
 bool xpmSize(const unsigned char* d, std::size_t n, Declared& size) {
     if (!startsWith(d, n, "/* XPM */", 9)) return false;
     const std::string text(reinterpret_cast<const char*>(d), ::strnlen(reinterpret_cast<const char*>(d), n));
@@ -174,11 +174,10 @@ bool xpmSize(const unsigned char* d, std::size_t n, Declared& size) {
             continue;
         }
         if (c == '/' && p + 1 < text.size() && text[p + 1] == '*') {
+            // The reader removes a comment left open by copying from past
+            // the end of the text.
             const std::size_t end = text.find("*/", p + 2);
-            if (end == std::string::npos) {
-                kept.append(text, p, std::string::npos);
-                break;
-            }
+            if (end == std::string::npos) return false;
             p = end + 2;
             // The reader does not look at the character right after a comment.
             if (p < text.size()) kept += text[p++];

@@ -109,6 +109,17 @@ TEST(FileNamePattern, ValuesAreReplacementTexts) {
     }
 }
 
+// Each "<FP>" becomes four copies of the rest of the pattern: far longer
+// than any path, so the name is cut rather than grown without end.
+TEST(FileNamePattern, ANameThatCopiesItselfIsCutAtTheLongestName) {
+    FileNameValues values = sampleValues();
+    values.prefix = "$'$'$'$'";
+    std::string pattern, cut;
+    for (int i = 0; i < 60; ++i) pattern += "<FP>";
+    while (cut.size() < kLongestFileName) cut += "<FP>";
+    EXPECT_EQ(expandFilePattern(pattern, values), cut.substr(0, kLongestFileName));
+}
+
 TEST(FileNamePattern, EarlierValuesMeetLaterTokensButNotTheOtherWayRound) {
     FileNameValues values = sampleValues();
     values.prefix = "<YYYY>-<SN>";

@@ -246,6 +246,9 @@ TEST(PageImage, HeadersDeclaringMoreThanTheBoundAreRefusedUndecoded) {
         {"xpm with too many characters per pixel", "/* XPM */\n\"1 1 1 64\",\n", wxBITMAP_TYPE_XPM, false,
          wxBITMAP_TYPE_INVALID},
         {"xpm ending on a quote", "/* XPM */\n\"16 16 1 1\"", wxBITMAP_TYPE_XPM, false, wxBITMAP_TYPE_INVALID},
+        // The reader removes it by copying from past its buffer.
+        {"xpm with a comment left open", "/* XPM */\n\"16 16 1 1\",\n\"a c #000000\",\n/* end", wxBITMAP_TYPE_XPM, false,
+         wxBITMAP_TYPE_INVALID},
         {"gif, whose frames are not read ahead", std::string("GIF89a\x10\0\x10\0\0\0\0;", 14), wxBITMAP_TYPE_ANY, false,
          wxBITMAP_TYPE_INVALID},
         {"empty", "", wxBITMAP_TYPE_ANY, false, wxBITMAP_TYPE_INVALID},

@@ -9,19 +9,9 @@
 #include "scanner/FileNames.h"
 #include "settings/LastSetting.h"
 
+#include <regex>
 #include <string>
-
-namespace {
-
-// Every occurrence of `token`, left to right, not overlapping.
-std::string replaceAll(std::string text, const std::string& token, const std::string& value) {
-    for (std::size_t at = text.find(token); at != std::string::npos; at = text.find(token, at + value.size())) {
-        text.replace(at, token.size(), value);
-    }
-    return text;
-}
-
-}  // namespace
+#include <utility>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzzsupport::initProgram();
@@ -44,23 +34,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string name = expandFilePattern(pattern, values);
     splitFilePattern(pattern);
 
-    // Without "$" in any value, each step is a plain replacement of the
-    // token's text, in the fixed order.
-    bool dollar = false;
+    FUZZ_CHECK(name.size() <= kLongestFileName);
+
+    // The same steps through the standard library's regular-expression
+    // replacement, whose replacement texts the values are, as long as the
+    // name stays small enough for it to finish.
+    bool small = pattern.size() <= 1024;
     for (const std::string* value : {&values.prefix, &values.sequence, &values.hostName, &values.loginName}) {
-        dollar = dollar || value->find('$') != std::string::npos;
+        small = small && value->size() <= 64;
     }
-    if (!dollar) {
-        const std::pair<const char*, const std::string*> steps[] = {
-            {"<FP>", &values.prefix},        {"<SN>", &values.sequence},     {"<HN>", &values.hostName},
-            {"<UN>", &values.loginName},     {"<YYYY>", &values.clock.year}, {"<MM>", &values.clock.month},
-            {"<DD>", &values.clock.day},     {"<hh>", &values.clock.hour},   {"<mm>", &values.clock.minute},
-            {"<ss>", &values.clock.second},  {"<ms>", &values.clock.millis},
-        };
-        std::string expected = pattern;
-        for (const auto& step : steps) {
-            expected = replaceAll(expected, step.first, *step.second);
+    const std::pair<const char*, const std::string*> steps[] = {
+        {"<FP>", &values.prefix},       {"<SN>", &values.sequence},     {"<HN>", &values.hostName},
+        {"<UN>", &values.loginName},    {"<YYYY>", &values.clock.year}, {"<MM>", &values.clock.month},
+        {"<DD>", &values.clock.day},    {"<hh>", &values.clock.hour},   {"<mm>", &values.clock.minute},
+        {"<ss>", &values.clock.second}, {"<ms>", &values.clock.millis},
+    };
+    std::string expected = pattern;
+    for (const auto& step : steps) {
+        if (!small || expected.size() > 1024) {
+            small = false;
+            break;
         }
+        expected = std::regex_replace(expected, std::regex(step.first), *step.second);
+    }
+    if (small) {
         FUZZ_CHECK(name == expected);
     }
     return 0;
