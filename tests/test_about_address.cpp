@@ -68,8 +68,12 @@ TEST_F(AboutTest, ShowsTheScannersPictureWithoutASession) {
     frame->On_Connect_Click(connect);
     ASSERT_FALSE(b_connected);
 
+    // The scanner sends its picture from elsewhere; the request follows.
     const std::string jpeg = samplepages::jpeg(480, 600, 200, 3);
-    servePicture(jpeg);
+    ScannerSimulator::Reply moved{302, "text/plain", "moved"};
+    moved.location = "/pictures/scanner.jpg";
+    scanner.setReply("GET", kPicturePath, moved);
+    scanner.setReply("GET", "/pictures/scanner.jpg", {200, "image/jpeg", jpeg});
     frame->NBMain->SetSelection(1);
     scanner.clearRequests();
     clickAbout();

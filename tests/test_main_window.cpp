@@ -40,7 +40,12 @@ constexpr long kMainStyle = wxCAPTION | wxTAB_TRAVERSAL | wxCLOSE_BOX | wxMINIMI
     X(lblBalGreen) X(slBalGreen) X(bpApply) X(bpProfileOK) X(pnlOutput) X(pnlOutputInner) X(LBFormat)       \
     X(mtxtPrefix) X(lblSeqNo) X(mtxtsqno) X(mtxtFormat) X(bpDeleteFormat) X(bpDelAllFormat) X(dpOutputDir)  \
     X(bpOutputOK) X(bpOutputCancel) X(pnlLog) X(bpGetLog) X(mtxtLogFile) X(stcLog) X(pnlSetting)            \
-    X(lblScannerSetting) X(gridSetting) X(tmrScanStatus) X(tmrSession)
+    X(lblScannerSetting) X(gridSetting) X(tmrScanStatus) X(tmrSession) X(lblSSessionId) X(lblScannerStatus)        \
+    X(lblSImagesScanned) X(lblAutoStart) X(lblMaxDocLength) X(lblLanguage) X(lblImagesScanned)              \
+    X(mtxtImagesScanned) X(lblPaperDetected) X(lblImagesStored) X(mtxtImagesStored) X(lblMemoryAvailable)   \
+    X(mtxtMemoryAvailable) X(lblStatus) X(lblCIpAdd) X(lblScannerName) X(lblCSessionId) X(lblLastError)      \
+    X(lblProfile) X(lblColor) X(lblDPI) X(lblSide) X(lblBlankPage) X(lblOutputFormat) X(lblAutoBright)       \
+    X(lblBinMode) X(lblBS) X(lblFB) X(lblCDO) X(lblPrefix) X(lblSeqMin) X(lblFormat) X(lblOutputDir)
 
 // Every handler slot but OnClose, with its event class.
 #define FORM_HANDLERS(X)                                                                                       \
@@ -323,7 +328,8 @@ TEST_F(MainWindowTest, FontsAndColoursOfThePanels) {
     EXPECT_EQ(f->stcLog->GetBackgroundColour(), wxColour(224, 224, 224));
 }
 
-TEST_F(MainWindowTest, GridBagCellsOfTheMovedAndSpanningControls) {
+// Every control of the five pages in its own cell, with its span and border.
+TEST_F(MainWindowTest, GridBagCellOfEveryPageControl) {
     Form* f = showForm();
     struct Cell {
         const char* name;
@@ -332,19 +338,110 @@ TEST_F(MainWindowTest, GridBagCellsOfTheMovedAndSpanningControls) {
     };
     const Cell cells[] = {
         {"lblSIPAdd", f->lblSIPAdd, 1, 1, 1, 2, 5},
-        {"bpEndSession", f->bpEndSession, 2, 4, 1, 1, 5},
+        {"SIPAdd", f->SIPAdd, 1, 3, 1, 1, 5},
+        {"bpStartSession", f->bpStartSession, 1, 4, 1, 1, 5},
+        {"lblSSessionId", f->lblSSessionId, 2, 1, 1, 1, 5},
+        {"mtxtSSessionId", f->mtxtSSessionId, 2, 3, 1, 1, 5},
+        {"bpStartScan", f->bpStartScan, 4, 1, 1, 1, 5},
+        {"bpGet1Image", f->bpGet1Image, 5, 1, 1, 1, 5},
+        {"spGet1Image", f->spGet1Image, 5, 3, 1, 1, 5},
+        {"bpGetAllImage", f->bpGetAllImage, 5, 4, 1, 1, 5},
+        {"bpDelete1Image", f->bpDelete1Image, 6, 1, 1, 1, 5},
+        {"spDelete1Image", f->spDelete1Image, 6, 3, 1, 1, 5},
+        {"bpDeleteallImage", f->bpDeleteallImage, 6, 4, 1, 1, 5},
         {"bpStopScan", f->bpStopScan, 4, 3, 1, 1, 5},
+        {"bpEndSession", f->bpEndSession, 2, 4, 1, 1, 5},
+        {"bmpScannerStatus", f->bmpScannerStatus, 3, 3, 1, 1, 5},
+        {"lblScannerStatus", f->lblScannerStatus, 3, 1, 1, 1, 5},
+        {"lblSImagesScanned", f->lblSImagesScanned, 5, 6, 1, 1, 5},
+        {"mtxtSImagesScanned", f->mtxtSImagesScanned, 5, 7, 1, 1, 5},
         {"chkMergePDF", f->chkMergePDF, 6, 6, 1, 1, 6},
+        {"lblAutoStart", f->lblAutoStart, 8, 1, 1, 1, 5},
+        {"ChAutoStart", f->ChAutoStart, 8, 3, 1, 1, 5},
+        {"lblMaxDocLength", f->lblMaxDocLength, 10, 1, 1, 1, 5},
+        {"slMaxDocLength", f->slMaxDocLength, 10, 3, 1, 1, 5},
+        {"lblLanguage", f->lblLanguage, 12, 1, 1, 1, 5},
+        {"ChLang", f->ChLang, 12, 3, 1, 1, 5},
         {"bpSettingOK", f->bpSettingOK, 13, 1, 1, 1, 10},
+        {"lblScanStatus", f->lblScanStatus, 2, 1, 1, 1, 5},
+        {"lblImagesScanned", f->lblImagesScanned, 4, 1, 1, 1, 5},
+        {"mtxtImagesScanned", f->mtxtImagesScanned, 4, 2, 1, 1, 5},
+        {"lblPaperDetected", f->lblPaperDetected, 4, 5, 1, 1, 5},
+        {"mtxtPaperDetected", f->mtxtPaperDetected, 4, 6, 1, 1, 5},
+        {"lblImagesStored", f->lblImagesStored, 5, 1, 1, 1, 5},
+        {"mtxtImagesStored", f->mtxtImagesStored, 5, 2, 1, 1, 5},
+        {"lblMemoryAvailable", f->lblMemoryAvailable, 6, 1, 1, 1, 5},
+        {"mtxtMemoryAvailable", f->mtxtMemoryAvailable, 6, 2, 1, 1, 5},
+        {"bpGetStatus", f->bpGetStatus, 8, 1, 1, 1, 5},
+        {"lblStatus", f->lblStatus, 5, 5, 1, 1, 5},
         {"mtxtStatus", f->mtxtStatus, 5, 6, 1, 1, 5},
-        {"mtxtLastError", f->mtxtLastError, 5, 2, 1, 1, 5},
+        {"lblConnection", f->lblConnection, 2, 1, 1, 1, 5},
+        {"lblCIpAdd", f->lblCIpAdd, 4, 1, 1, 1, 5},
+        {"CIpAdd", f->CIpAdd, 4, 2, 1, 1, 5},
+        {"bpConnect", f->bpConnect, 8, 1, 1, 1, 5},
         {"mtxtConfigEcho", f->mtxtConfigEcho, 4, 14, 1, 1, 5},
+        {"lblScannerName", f->lblScannerName, 6, 1, 1, 1, 5},
+        {"mtxtScannerName", f->mtxtScannerName, 6, 2, 1, 1, 5},
+        {"lblCSessionId", f->lblCSessionId, 7, 1, 1, 1, 5},
+        {"mtxtCSessionId", f->mtxtCSessionId, 7, 2, 1, 1, 5},
+        {"lblLastError", f->lblLastError, 5, 1, 1, 1, 5},
+        {"mtxtLastError", f->mtxtLastError, 5, 2, 1, 1, 5},
+        {"lblProfile", f->lblProfile, 1, 1, 1, 1, 5},
+        {"pdProfile", f->pdProfile, 1, 2, 1, 1, 5},
+        {"lblColor", f->lblColor, 2, 1, 1, 1, 5},
+        {"pdColor", f->pdColor, 2, 2, 1, 1, 5},
+        {"lblDPI", f->lblDPI, 3, 1, 1, 1, 5},
+        {"pdDPI", f->pdDPI, 3, 2, 1, 1, 5},
+        {"lblSide", f->lblSide, 4, 1, 1, 1, 5},
+        {"pdSide", f->pdSide, 4, 2, 1, 1, 5},
+        {"lblBlankPage", f->lblBlankPage, 5, 1, 1, 1, 5},
+        {"pdBlankPage", f->pdBlankPage, 5, 2, 1, 1, 5},
+        {"lblOutputFormat", f->lblOutputFormat, 6, 1, 1, 1, 5},
+        {"pdOutputFormat", f->pdOutputFormat, 6, 2, 1, 1, 5},
+        {"lblAutoBright", f->lblAutoBright, 7, 1, 1, 1, 5},
+        {"pdAutoBright", f->pdAutoBright, 7, 2, 1, 1, 5},
+        {"lblBinMode", f->lblBinMode, 8, 1, 1, 1, 5},
+        {"pdBinMode", f->pdBinMode, 8, 2, 1, 1, 5},
+        {"lblContrast", f->lblContrast, 8, 4, 1, 1, 5},
+        {"slContrast", f->slContrast, 8, 6, 1, 1, 5},
+        {"lblBS", f->lblBS, 9, 1, 1, 1, 5},
+        {"pdBS", f->pdBS, 9, 2, 1, 1, 5},
+        {"lblBSAgg", f->lblBSAgg, 9, 4, 1, 1, 5},
+        {"slBSAgg", f->slBSAgg, 9, 6, 1, 1, 5},
+        {"lblFB", f->lblFB, 10, 1, 1, 1, 5},
+        {"pdFB", f->pdFB, 10, 2, 1, 1, 5},
+        {"lblFBAgg", f->lblFBAgg, 10, 4, 1, 1, 5},
+        {"slFBAgg", f->slFBAgg, 10, 6, 1, 1, 5},
+        {"lblCDO", f->lblCDO, 11, 1, 1, 1, 5},
+        {"pdCDO", f->pdCDO, 11, 2, 1, 1, 5},
+        {"lblCDOAgg", f->lblCDOAgg, 11, 4, 1, 1, 5},
+        {"slCDOAgg", f->slCDOAgg, 11, 6, 1, 1, 5},
+        {"lblBalMode", f->lblBalMode, 12, 1, 1, 1, 5},
+        {"pdBalMode", f->pdBalMode, 12, 2, 1, 1, 5},
         {"lblBalAgg", f->lblBalAgg, 13, 1, 1, 1, 5},
+        {"slBalAgg", f->slBalAgg, 13, 2, 1, 1, 5},
+        {"lblBalRed", f->lblBalRed, 12, 4, 1, 1, 5},
+        {"slBalRed", f->slBalRed, 12, 6, 1, 1, 5},
+        {"lblBalBlue", f->lblBalBlue, 13, 4, 1, 1, 5},
+        {"slBalBlue", f->slBalBlue, 13, 6, 1, 1, 5},
+        {"lblBalGreen", f->lblBalGreen, 14, 4, 1, 1, 5},
         {"slBalGreen", f->slBalGreen, 14, 6, 1, 1, 5},
+        {"bpApply", f->bpApply, 15, 1, 1, 1, 5},
         {"bpProfileOK", f->bpProfileOK, 15, 2, 1, 1, 5},
         {"LBFormat", f->LBFormat, 6, 1, 6, 1, 5},
+        {"lblPrefix", f->lblPrefix, 6, 2, 1, 1, 5},
+        {"mtxtPrefix", f->mtxtPrefix, 6, 3, 1, 1, 5},
+        {"lblSeqNo", f->lblSeqNo, 7, 2, 1, 1, 5},
+        {"mtxtsqno", f->mtxtsqno, 7, 3, 1, 1, 5},
+        {"lblSeqMin", f->lblSeqMin, 7, 4, 1, 3, 5},
+        {"lblFormat", f->lblFormat, 16, 1, 1, 1, 5},
         {"mtxtFormat", f->mtxtFormat, 16, 2, 1, 2, 5},
+        {"bpDeleteFormat", f->bpDeleteFormat, 16, 4, 1, 1, 5},
+        {"bpDelAllFormat", f->bpDelAllFormat, 16, 5, 1, 1, 5},
+        {"lblOutputDir", f->lblOutputDir, 17, 1, 1, 1, 5},
         {"dpOutputDir", f->dpOutputDir, 17, 2, 1, 10, 5},
+        {"bpOutputOK", f->bpOutputOK, 18, 1, 1, 1, 5},
+        {"bpOutputCancel", f->bpOutputCancel, 18, 2, 1, 1, 5},
     };
     for (const Cell& cell : cells) {
         SCOPED_TRACE(cell.name);

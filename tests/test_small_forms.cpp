@@ -7,6 +7,7 @@
 #include "ui/forms/DiagFileName.h"
 #include "ui/forms/ImgFrame.h"
 
+#include <wx/gbsizer.h>
 #include <wx/weakref.h>
 
 #include <gtest/gtest.h>
@@ -24,6 +25,9 @@ TEST_F(SmallFormsTest, ClosingTheViewerDestroysIt) {
                                             wxCAPTION | wxTAB_TRAVERSAL | wxSTAY_ON_TOP | wxCLOSE_BOX));
     viewer->Show();
     ASSERT_NE(viewer->bmpImgViewer, nullptr);
+    // The picture sits in the top left corner, 5 from each edge.
+    viewer->Layout();
+    EXPECT_EQ(viewer->bmpImgViewer->GetPosition(), wxPoint(5, 5));
     EXPECT_TRUE(viewer->Close());
     EXPECT_TRUE(GuiTest::pumpUntil([&] { return !viewer; }, 2000));
 }
@@ -35,6 +39,21 @@ TEST_F(SmallFormsTest, OkOnAnEmptyFieldGivesAnEmptyName) {
                                     wxDEFAULT_DIALOG_STYLE);
     EXPECT_EQ(utf8(dialog->lblNewFilename->GetLabel()), "New Filename");
     EXPECT_EQ(dialog->sdbFilenameOK->GetId(), wxID_OK);
+    // Label, field and OK side by side in one row; the field at least 200 wide.
+    auto* grid = dynamic_cast<wxGridBagSizer*>(dialog->GetSizer());
+    ASSERT_NE(grid, nullptr);
+    const std::pair<wxWindow*, wxGBPosition> cells[] = {{dialog->lblNewFilename, wxGBPosition(2, 1)},
+                                                        {dialog->mtxtNewFilename, wxGBPosition(2, 2)},
+                                                        {dialog->sdbFilenameOK, wxGBPosition(2, 3)}};
+    for (const auto& [window, cell] : cells) {
+        wxGBSizerItem* item = window == dialog->sdbFilenameOK ? grid->FindItem(dialog->sdbFilename)
+                                                               : grid->FindItem(window);
+        ASSERT_NE(item, nullptr) << utf8(window->GetName());
+        EXPECT_EQ(item->GetPos(), cell) << utf8(window->GetName());
+        EXPECT_EQ(item->GetBorder(), 5) << utf8(window->GetName());
+    }
+    EXPECT_EQ(dialog->mtxtNewFilename->GetMinSize().x, 200);
+    EXPECT_GE(dialog->mtxtNewFilename->GetSize().x, 200);
 
     int result = wxID_NONE;
     wxTEST_DIALOG(result = dialog->ShowModal(), ExpectDialog<DiagFileName>([](DiagFileName* shown) {
@@ -77,6 +96,15 @@ TEST_F(SmallFormsTest, AboutWindowKeepsRoomForTheScannerPicture) {
     EXPECT_EQ(about->m_splitter3->GetSashPosition(), 560);
     about->m_splitter3->SetSashPosition(0);
     EXPECT_EQ(about->m_splitter3->GetSashPosition(), placed);
+
+    // The two panes fill the window; logo, name and version stand centred
+    // in the lower one.
+    EXPECT_EQ(about->m_splitter3->GetSize(), about->GetClientSize());
+    const int middle = about->pnlAboutText->GetClientSize().x / 2;
+    for (wxWindow* w : {static_cast<wxWindow*>(about->bpLogo), static_cast<wxWindow*>(about->lblProductName),
+                        static_cast<wxWindow*>(about->lblVersion)}) {
+        EXPECT_NEAR(w->GetPosition().x + w->GetSize().x / 2, middle, 1) << utf8(w->GetName());
+    }
 }
 
 }  // namespace

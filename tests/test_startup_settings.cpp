@@ -68,6 +68,10 @@ TEST_F(StartupSettingsTest, AFileWithOneKeySetsEveryControlFromTheSettings) {
     EXPECT_EQ(frame->slMaxDocLength->GetValue(), 25);
     EXPECT_EQ(frame->mtxtFormat->GetValue(), "");
     EXPECT_TRUE(v_fileformat.empty());
+    EXPECT_EQ(frame->mtxtsqno->GetValue(), "");
+    EXPECT_EQ(frame->dpOutputDir->GetPath(), "");
+    EXPECT_EQ(frame->ChAutoStart->GetSelection(), 0);
+    EXPECT_EQ(frame->pdProfile->GetSelection(), 0);
 }
 
 TEST_F(StartupSettingsTest, StoredValuesReachTheControlsAndComeBackOnClose) {
@@ -90,7 +94,7 @@ TEST_F(StartupSettingsTest, StoredValuesReachTheControlsAndComeBackOnClose) {
     EXPECT_EQ(g_filelocation, "/srv/out");
 
     frame->mtxtPrefix->SetValue("Batch");
-    frame->Close();
+    EXPECT_TRUE(frame->SaveLastSetting());
     const std::string text = readFile(settingsPath());
     EXPECT_EQ(text,
               "{\"AutoStart\":1,\"FileFormat\":\"<FP>_<SN><YYYY>\",\"FilenamePrefix\":\"Batch\",\"Language\":2,"
@@ -98,6 +102,26 @@ TEST_F(StartupSettingsTest, StoredValuesReachTheControlsAndComeBackOnClose) {
               "\"OutputLocation\":\"/srv/out\",\"Profile\":4,\"ScannerIP\":\"scanner.local:8080\","
               "\"SeqNumber\":\"0012\"}");
     EXPECT_EQ(g_filenameprefix, "Batch");
+
+    // What the operator changed since the start is what the close stores,
+    // each key from its own control.
+    frame->SIPAdd->SetValue("10.7.7.7");
+    frame->CIpAdd->SetValue("10.8.8.8");
+    frame->ChAutoStart->SetSelection(0);
+    frame->slMaxDocLength->SetValue(333);
+    frame->mtxtPrefix->SetValue("Late");
+    frame->mtxtFormat->SetValue("<SN>_<HN>");
+    frame->ChLang->SetSelection(1);
+    frame->pdProfile->SetSelection(6);
+    frame->mtxtsqno->SetValue("0777");
+    frame->chkMergePDF->SetValue(true);
+    frame->Close();
+    EXPECT_EQ(readFile(settingsPath()),
+              "{\"AutoStart\":0,\"FileFormat\":\"<SN>_<HN>\",\"FilenamePrefix\":\"Late\",\"Language\":1,"
+              "\"MaxDocumentLength\":333,\"MergeImage\":true,\"Operator\":{\"note\":\"kept\"},"
+              "\"OutputLocation\":\"/srv/out\",\"Profile\":6,\"ScannerIP\":\"10.7.7.7\","
+              "\"SeqNumber\":\"0777\"}");
+    EXPECT_EQ(g_filenameprefix, "Late");
 }
 
 TEST_F(StartupSettingsTest, OutOfRangeChoicesFromAnEditedFileDoNotTripTheToolkit) {

@@ -193,6 +193,7 @@ struct ScannerSimulator::Impl {
             endConnection(fd);
         } else {
             out.status = reply.status;
+            if (!reply.location.empty()) out.set_header("Location", reply.location);
             out.set_content(reply.body, reply.contentType.c_str());
         }
 
