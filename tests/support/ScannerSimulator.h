@@ -25,7 +25,7 @@ public:
         int delayMs = 0;
         bool drop = false;
         // Sent as the Location header when not empty (a redirect).
-        std::string location;
+        std::string location = {};
     };
 
     // One request as it arrived. target is the request target exactly as
