@@ -66,6 +66,15 @@ bool pngSize(const unsigned char* d, std::size_t n, Declared& size) {
     if (!startsWith(d, n, "\x89PNG\r\n\x1a\n", 8) || n < 24 || std::memcmp(d + 12, "IHDR", 4) != 0) return false;
     size.width = be32(d + 16);
     size.height = be32(d + 20);
+    // Every chunk up to the end lies inside the data: the PNG library goes
+    // on reading a chunk that claims more bytes than were received, up to
+    // 4 GiB of nothing, for many seconds.
+    for (std::uint64_t at = 8; at + 8 <= n;) {
+        const std::uint64_t end = at + 12 + be32(d + at);
+        if (end > n) return false;
+        if (std::memcmp(d + at + 4, "IEND", 4) == 0) break;
+        at = end;
+    }
     return true;
 }
 

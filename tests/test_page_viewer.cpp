@@ -235,6 +235,9 @@ TEST(PageImage, HeadersDeclaringMoreThanTheBoundAreRefusedUndecoded) {
          wxBITMAP_TYPE_INVALID},
         {"png", pngBytes(), wxBITMAP_TYPE_ANY, true, wxBITMAP_TYPE_PNG},
         {"huge png", pngDeclaring(0x7fffffff, 2), wxBITMAP_TYPE_ANY, false, wxBITMAP_TYPE_INVALID},
+        // The PNG library would read on through 1.7 GB that never came.
+        {"png with a chunk longer than the data", pngDeclaring(4, 3) + std::string("\x65\x79\x00\x2aIDATx\x9c", 10),
+         wxBITMAP_TYPE_ANY, false, wxBITMAP_TYPE_INVALID},
         {"bmp stored top-down", bmpDeclaring(640, -480), wxBITMAP_TYPE_ANY, true, wxBITMAP_TYPE_BMP},
         {"huge bmp", bmpDeclaring(30000, -30000), wxBITMAP_TYPE_ANY, false, wxBITMAP_TYPE_INVALID},
         {"xpm", xpm16, wxBITMAP_TYPE_XPM, true, wxBITMAP_TYPE_XPM},
