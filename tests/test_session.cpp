@@ -211,6 +211,8 @@ TEST_F(SessionTest, EndingResetsTheWindowWhateverTheStatus) {
     frame->mtxtSImagesScanned->SetValue("4");
     scanner.setReply("DELETE", "/api/session", {404, "application/json", ""});
     scanner.clearRequests();
+    frame->bpGetLog->Disable();  // the end enables it, whatever it was
+    frame->bpDelete1Image->Enable();  // and disables this one, which the output format rule may have enabled
 
     frame->EndSession();  // no box is expected for a 404
 
@@ -227,6 +229,7 @@ TEST_F(SessionTest, EndingResetsTheWindowWhateverTheStatus) {
     for (wxBitmapButton* button : sessionButtons()) {
         EXPECT_EQ(button->IsEnabled(), button == frame->bpGetLog) << button->GetId();
     }
+    EXPECT_FALSE(frame->bpDelete1Image->IsEnabled());
 }
 
 TEST_F(SessionTest, EndingWithoutAScannerKeepsTheFieldsButClosesTheSession) {
