@@ -123,6 +123,21 @@ TEST_F(SessionTest, OpeningSendsTheLoginNameAndPutsTheWindowOnline) {
     EXPECT_TRUE(scanner.requests().empty());
 }
 
+// The output-format rule runs as soon as the session is open, also when the
+// configuration then cannot be sent: Delete One follows the scanner's type.
+TEST_F(SessionTest, DeleteOneFollowsTheOutputTypeAlsoWhenTheConfigurationCannotBeSent) {
+    g_scanneroutputformat = "Images";
+    frame->pdOutputFormat->SetSelection(0);
+    ASSERT_FALSE(frame->bpDelete1Image->IsEnabled());
+    scanner.setReply("PUT", "/api/session/configuration", {200, "", "", 0, true});
+    frame->SIPAdd->SetValue(wxString::FromUTF8(scanner.address()));
+    wxCommandEvent click(wxEVT_BUTTON);
+    wxTEST_DIALOG(frame->On_StartSession_Click(click),
+                  ExpectMessageBox("Server returned nothing (no headers, no data)", "Error", wxOK | wxICON_ERROR));
+    ASSERT_TRUE(b_connected);
+    EXPECT_TRUE(frame->bpDelete1Image->IsEnabled());
+}
+
 TEST_F(SessionTest, ALoginNameThatIsNotUtf8StillOpensTheSession) {
     // Into the fetched buffer, which stays the program's for the whole run.
     std::strcpy(c_logonname, "op\xe9rateur");
