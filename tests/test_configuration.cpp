@@ -225,6 +225,39 @@ TEST(ConfigurationBody, MemberRules) {
               R"({"Configuration":{"ColorDropOutAggressiveness":-3,"MaxDocumentLength":25,"SkipBlankPages":-1}})");
 }
 
+// Every item of every choice, by its index, gives the protocol value of
+// its own row of the member table.
+TEST(ConfigurationBody, EveryItemOfEveryChoiceGivesItsOwnValue) {
+    struct Choice {
+        const char* member;
+        int ConfigurationChoices::*index;
+        std::vector<json> values;
+    };
+    const Choice choices[] = {
+        {"AutoStart", &ConfigurationChoices::autoStart, {0, 1}},
+        {"DPI", &ConfigurationChoices::dpi, {300, 200}},
+        {"ScanSide", &ConfigurationChoices::side, {"Duplex", "Simplex"}},
+        {"ColorMode", &ConfigurationChoices::color, {"Color", "Gray", "BW", "Color_BW"}},
+        {"SkipBlankPages", &ConfigurationChoices::blankPage, {0, 1}},
+        {"OutputType", &ConfigurationChoices::outputFormat, {"Images", "SinglePageColorPDFPlus2TIFs"}},
+        {"ColorAutoBrightnessMode", &ConfigurationChoices::autoBright, {"None", "Automatic"}},
+        {"BinarizationMode", &ConfigurationChoices::binarization, {"iThresholding", "None"}},
+        {"BackgroundSmoothingMode", &ConfigurationChoices::smoothing, {"None", "Automatic", "AutomaticAdvanced"}},
+        {"ForegroundBoldnessMode", &ConfigurationChoices::boldness, {"None", "Automatic", "AutomaticAdvanced"}},
+        {"ColorDropOut", &ConfigurationChoices::dropOut,
+         {"None", "Red", "Green", "Blue", "Orange", "OrangeAndRed", "Predominant", "Multiple"}},
+        {"ColorBalanceMode", &ConfigurationChoices::balance, {"None", "Automatic", "AutomaticAdvanced", "Manual"}},
+    };
+    for (const Choice& choice : choices) {
+        for (std::size_t i = 0; i < choice.values.size(); ++i) {
+            ConfigurationChoices c = exampleChoices();
+            c.*choice.index = static_cast<int>(i);
+            const json members = configurationMembers(c);
+            EXPECT_EQ(members.value(choice.member, json()), choice.values[i]) << choice.member << " " << i;
+        }
+    }
+}
+
 TEST(ConfigurationBody, ScanPageSettings) {
     EXPECT_EQ(settingsBody(1, 200), R"({"Configuration":{"AutoStart":1,"MaxDocumentLength":200}})");
     for (int index : {0, -1, 2}) {

@@ -16,6 +16,9 @@
 #include <fstream>
 #include <iterator>
 
+#include <pwd.h>
+#include <unistd.h>
+
 namespace {
 
 const long kErrorBox = wxOK | wxICON_ERROR;
@@ -295,11 +298,18 @@ TEST_F(OutputOptionTest, PageNamesFromThePatternAndTheSavedPrefix) {
                 s_gfilename == "<FP>-" + std::to_string(yearBefore + 1) + "_1234")
         << s_gfilename;
 
-    // Host and login name as fetched at start; every time field in digits.
+    // The system's host and login name; every time field in digits.
     frame->On_DelAllFormatClick(button);
     for (int position : {1, 11, 2, 11, 4, 5, 6, 7, 8, 9, 10}) choose(position);
     frame->buildfilename(sequence);
-    const std::string names = std::string(c_hostname) + "_" + c_logonname + "_";
+    char host[256] = {};
+    char login[256] = {};
+    ASSERT_EQ(::gethostname(host, sizeof host - 1), 0);
+    if (::getlogin_r(login, sizeof login - 1) != 0) {
+        // Without a controlling terminal: the user's account name.
+        std::snprintf(login, sizeof login, "%s", ::getpwuid(::getuid())->pw_name);
+    }
+    const std::string names = std::string(host) + "_" + login + "_";
     ASSERT_EQ(s_gfilename.substr(0, names.size()), names);
     const std::string stamp = s_gfilename.substr(names.size());
     EXPECT_EQ(stamp.size(), 17u) << stamp;

@@ -8,6 +8,7 @@
 #include "support/DialogTesting.h"
 #include "support/EmbeddedScanner.h"
 #include "support/GuiTest.h"
+#include "support/LogCapture.h"
 #include "support/ScannerPresets.h"
 #include "support/ScannerSimulator.h"
 #include "support/TestFrame.h"
@@ -17,6 +18,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 using scanner::imagePath;
@@ -323,4 +325,113 @@ TEST_F(StatusBoxTest, EveryStatusShowsItsTextUnderTheCurrentErrorCaption) {
     EXPECT_EQ(frame->return405msg("{\"Message\":\"Scanning already Active\"}"),
               wxString::FromUTF8("掃描已在進行中 (405)"));
     EXPECT_EQ(frame->return405msg("invalid setting"), wxString::FromUTF8("不允許的方法 (405)"));
+}
+
+// A scanner may answer a read with a redirect: every read follows it to
+// the answer, but a page fetched into the output folder does not (its 302
+// is reported like any other status).
+TEST_F(GuiTest, ReadsFollowRedirectsAndThePageFetchDoesNot) {
+    ScannerSimulator scanner;
+    testsupport::answerLikeAScanner(scanner, "R-1");
+    TestFrame* frame = TestFrame::create();
+    frame->SIPAdd->SetValue(wxString::FromUTF8(scanner.address()));
+    wxCommandEvent click(wxEVT_BUTTON);
+    frame->On_StartSession_Click(click);
+    ASSERT_TRUE(b_connected);
+
+    const auto moved = [&](const std::string& method, const std::string& path, ScannerSimulator::Reply answer) {
+        scanner.setRedirect(method, path, "/moved" + path);
+        scanner.setReply("GET", "/moved" + path, std::move(answer));
+    };
+    const std::string pageUrl = sessionUrl(s_ipaddress, imagePath(1), "R-1");
+
+    moved("GET", "/api/scanner/status",
+          {200, "application/json", R"({"Status":{"ScannerState":"Warming","Mdl":"Moved-9"}})"});
+    frame->GetScannerStatus();
+    EXPECT_EQ(frame->mtxtScannerName->GetValue(), "Moved-9");
+
+    moved("GET", "/api/session", {200, "application/json", testsupport::scanStatusAnswer(4, "Moved state")});
+    EXPECT_TRUE(frame->GetScanStatus());
+    EXPECT_EQ(g_imagescanned, 4);
+    frame->mtxtImagesScanned->SetValue("");
+    frame->On_GetStatus_Click(click);
+    EXPECT_EQ(frame->mtxtImagesScanned->GetValue(), "4");
+    frame->mtxtStatus->SetValue("");
+    frame->GetSession();
+    EXPECT_EQ(frame->mtxtStatus->GetValue(), "Moved state");
+
+    moved("GET", "/api/session/configuration", {200, "application/json", testsupport::sampleConfiguration()});
+    frame->gridSetting->SetCellValue(0, 1, "");
+    frame->GetConfig();
+    EXPECT_NE(frame->gridSetting->GetCellValue(0, 1), "");
+
+    // Followed, the page is a PDF the viewer cannot show.
+    moved("GET", "/api/session/image/1", {200, "application/pdf", "%PDF-1.4"});
+    int page = 1;
+    std::string url = pageUrl;
+    wxTEST_DIALOG(frame->Getoneimageview(page, url),
+                  ExpectMessageBox("PDF file cannot be display", "Error", wxOK | wxICON_ERROR));
+    scanner.clearRequests();
+    g_filelocation = testsupport::installRoot() + "app";
+    s_gfilename = "moved";
+    url = pageUrl;
+    wxTEST_DIALOG(frame->Getoneimage(page, url), ExpectMessageBox("", "Error", wxOK | wxICON_ERROR));
+    EXPECT_EQ(scanner.count("GET", "/moved/api/session/image/1"), 0u);
+
+    moved("GET", "/api/scanner/log", {200, "text/plain", "moved log\n"});
+    wxTEST_DIALOG(frame->On_bpGetLog_Clicked(click),
+                  ExpectMessageBox("The current Session will End, Continue?", "info",
+                                   wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, wxID_YES));
+    EXPECT_EQ(frame->stcLog->GetText(), "moved log\n");
+}
+
+// Every transport failure is shown under the current language's caption,
+// but the keep-alive's, which stays English.
+TEST_F(GuiTest, TransportFailureBoxesCarryTheCurrentLanguagesCaption) {
+    ScannerSimulator scanner;
+    testsupport::answerLikeAScanner(scanner, "T-1");
+    TestFrame* frame = TestFrame::create();
+    frame->SIPAdd->SetValue(wxString::FromUTF8(scanner.address()));
+    wxCommandEvent click(wxEVT_BUTTON);
+    frame->On_StartSession_Click(click);
+    ASSERT_TRUE(b_connected);
+    frame->ChLang->SetSelection(1);
+    wxCommandEvent choice(wxEVT_CHOICE, frame->ChLang->GetId());
+    frame->On_ChLang_Change(choice);
+
+    const std::string closed = "127.0.0.1:" + std::to_string(ScannerSimulator::closedPort());
+    s_ipaddress = closed;
+    frame->CIpAdd->SetValue(closed);  // the scanner status before Start Scan only logs
+    g_filelocation = testsupport::installRoot() + "app";
+    s_gfilename = "page";
+    const std::string pageUrl = sessionUrl(closed, imagePath(1), "T-1");
+    int page = 1;
+    std::string url;
+    testsupport::LogCapture log;
+    const wxString translated = wxString::FromUTF8("錯誤");
+    const std::pair<const char*, std::function<void()>> operations[] = {
+        {"scan status", [&] { frame->GetScanStatus(); }},
+        {"hidden status button", [&] { frame->On_GetStatus_Click(click); }},
+        {"start scan", [&] { frame->On_StartScan_Click(click); }},
+        {"configuration read", [&] { frame->GetConfig(); }},
+        {"configuration upload", [&] { frame->ApplyConfig(false); }},
+        {"scan page settings", [&] { frame->On_SettingOK_Click(click); }},
+        {"page fetch", [&] { url = pageUrl; frame->Getoneimage(page, url); }},
+        {"page view", [&] { url = pageUrl; frame->Getoneimageview(page, url); }},
+        {"page delete", [&] { url = pageUrl; frame->Deloneimage(page, url); }},
+    };
+    for (const auto& operation : operations) {
+        SCOPED_TRACE(operation.first);
+        wxTEST_DIALOG(operation.second(),
+                      ExpectMessageBox("Couldn't connect to server", translated, wxOK | wxICON_ERROR));
+    }
+    wxTEST_DIALOG(frame->GetSession(), ExpectMessageBox("Couldn't connect to server", "Error", wxOK | wxICON_ERROR));
+
+    // The log: the end of the session fails, then the log's own request.
+    frame->SIPAdd->SetValue(wxString::FromUTF8(closed));
+    wxTEST_DIALOG(frame->On_bpGetLog_Clicked(click),
+                  ExpectMessageBox(wxString::FromUTF8("當前連接將結束，繼續?"), wxString::FromUTF8("信息"),
+                                   wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, wxID_YES),
+                  ExpectMessageBox("Couldn't connect to server", translated, wxOK | wxICON_ERROR),
+                  ExpectMessageBox("Couldn't connect to server", translated, wxOK | wxICON_ERROR));
 }

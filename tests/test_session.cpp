@@ -123,6 +123,21 @@ TEST_F(SessionTest, OpeningSendsTheLoginNameAndPutsTheWindowOnline) {
     EXPECT_TRUE(scanner.requests().empty());
 }
 
+// The output-format rule runs as soon as the session is open, also when the
+// configuration then cannot be sent: Delete One follows the scanner's type.
+TEST_F(SessionTest, DeleteOneFollowsTheOutputTypeAlsoWhenTheConfigurationCannotBeSent) {
+    g_scanneroutputformat = "Images";
+    frame->pdOutputFormat->SetSelection(0);
+    ASSERT_FALSE(frame->bpDelete1Image->IsEnabled());
+    scanner.setReply("PUT", "/api/session/configuration", {200, "", "", 0, true});
+    frame->SIPAdd->SetValue(wxString::FromUTF8(scanner.address()));
+    wxCommandEvent click(wxEVT_BUTTON);
+    wxTEST_DIALOG(frame->On_StartSession_Click(click),
+                  ExpectMessageBox("Server returned nothing (no headers, no data)", "Error", wxOK | wxICON_ERROR));
+    ASSERT_TRUE(b_connected);
+    EXPECT_TRUE(frame->bpDelete1Image->IsEnabled());
+}
+
 TEST_F(SessionTest, ALoginNameThatIsNotUtf8StillOpensTheSession) {
     // Into the fetched buffer, which stays the program's for the whole run.
     std::strcpy(c_logonname, "op\xe9rateur");
@@ -211,6 +226,8 @@ TEST_F(SessionTest, EndingResetsTheWindowWhateverTheStatus) {
     frame->mtxtSImagesScanned->SetValue("4");
     scanner.setReply("DELETE", "/api/session", {404, "application/json", ""});
     scanner.clearRequests();
+    frame->bpGetLog->Disable();  // the end enables it, whatever it was
+    frame->bpDelete1Image->Enable();  // and disables this one, which the output format rule may have enabled
 
     frame->EndSession();  // no box is expected for a 404
 
@@ -227,6 +244,7 @@ TEST_F(SessionTest, EndingResetsTheWindowWhateverTheStatus) {
     for (wxBitmapButton* button : sessionButtons()) {
         EXPECT_EQ(button->IsEnabled(), button == frame->bpGetLog) << button->GetId();
     }
+    EXPECT_FALSE(frame->bpDelete1Image->IsEnabled());
 }
 
 TEST_F(SessionTest, EndingWithoutAScannerKeepsTheFieldsButClosesTheSession) {

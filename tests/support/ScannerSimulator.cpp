@@ -28,6 +28,7 @@ struct Route {
     std::vector<ScannerSimulator::Reply> replies;  // used when handler is empty
     std::size_t next = 0;
     ScannerSimulator::Handler handler;
+    std::string location;  // a redirect's Location header
 };
 
 using RouteKey = std::pair<std::string, std::string>;  // method, path
@@ -167,10 +168,12 @@ struct ScannerSimulator::Impl {
         reply.status = 404;
         reply.contentType.clear();
         Handler handler;
+        std::string location;
         {
             std::lock_guard<std::mutex> lock(mutex);
             requests.push_back(request);
             if (Route* route = findRoute(request.method, request.path)) {
+                location = route->location;
                 if (route->handler) {
                     handler = route->handler;
                 } else if (!route->replies.empty()) {
@@ -195,6 +198,7 @@ struct ScannerSimulator::Impl {
             out.status = reply.status;
             if (!reply.location.empty()) out.set_header("Location", reply.location);
             out.set_content(reply.body, reply.contentType.c_str());
+            if (!location.empty()) out.set_header("Location", location);
         }
 
         std::function<void(const Request&, const Reply&)> observe;
@@ -296,6 +300,14 @@ void ScannerSimulator::setReplies(const std::string& method, const std::string& 
     std::lock_guard<std::mutex> lock(impl_->mutex);
     Route route;
     route.replies = std::move(replies);
+    impl_->routes[{method, path}] = std::move(route);
+}
+
+void ScannerSimulator::setRedirect(const std::string& method, const std::string& path, const std::string& location) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    Route route;
+    route.replies = {Reply{302, "text/plain", "", 0, false}};
+    route.location = location;
     impl_->routes[{method, path}] = std::move(route);
 }
 

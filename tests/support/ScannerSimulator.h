@@ -69,6 +69,8 @@ public:
     void setReply(const std::string& method, const std::string& path, Reply reply);
     // Answers in turn; the last one repeats.
     void setReplies(const std::string& method, const std::string& path, std::vector<Reply> replies);
+    // Answers 302 with this Location header (a path or a whole URL).
+    void setRedirect(const std::string& method, const std::string& path, const std::string& location);
     // Computes each answer. It runs on a server thread while the client
     // waits for the answer (handlers never run concurrently with each
     // other): state it shares with the test wants an atomic or a mutex.
