@@ -70,9 +70,7 @@ TEST_F(AboutTest, ShowsTheScannersPictureWithoutASession) {
 
     // The scanner sends its picture from elsewhere; the request follows.
     const std::string jpeg = samplepages::jpeg(480, 600, 200, 3);
-    ScannerSimulator::Reply moved{302, "text/plain", "moved"};
-    moved.location = "/pictures/scanner.jpg";
-    scanner.setReply("GET", kPicturePath, moved);
+    scanner.setRedirect("GET", kPicturePath, "/pictures/scanner.jpg");
     scanner.setReply("GET", "/pictures/scanner.jpg", {200, "image/jpeg", jpeg});
     frame->NBMain->SetSelection(1);
     scanner.clearRequests();

@@ -196,7 +196,6 @@ struct ScannerSimulator::Impl {
             endConnection(fd);
         } else {
             out.status = reply.status;
-            if (!reply.location.empty()) out.set_header("Location", reply.location);
             out.set_content(reply.body, reply.contentType.c_str());
             if (!location.empty()) out.set_header("Location", location);
         }

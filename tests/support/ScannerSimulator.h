@@ -24,8 +24,6 @@ public:
         std::string body;
         int delayMs = 0;
         bool drop = false;
-        // Sent as the Location header when not empty (a redirect).
-        std::string location = {};
     };
 
     // One request as it arrived. target is the request target exactly as
