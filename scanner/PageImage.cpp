@@ -3,10 +3,13 @@
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
+#include <wx/xpmdecod.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace pageimage {
 
@@ -157,12 +160,12 @@ bool xpmNumber(const std::string& text, std::size_t& i, std::uint64_t& value) {
     return i > first && i - first < 10;
 }
 
-// The first string of an XPM text ("width height colours characters"),
-// found as the XPM reader finds it: comments outside quotes are removed
-// first, then the quoted strings are taken in turn. Text after a zero byte
-// is never seen. A string or a comment left open is refused, as the reader
-// would run past the end of the text.
-bool xpmSize(const unsigned char* d, std::size_t n, Declared& size) {
+// The strings of an XPM text, taken as the XPM reader takes them: comments
+// outside quotes are removed first, then the quoted strings are taken in
+// turn. Text after a zero byte is never seen. A string or a comment left
+// open is refused, as the reader would run past the end of the text.
+bool xpmStrings(const unsigned char* d, std::size_t n, std::vector<std::string>& strings) {
+    strings.clear();
     if (!startsWith(d, n, "/* XPM */", 9)) return false;
     const std::string text(reinterpret_cast<const char*>(d), ::strnlen(reinterpret_cast<const char*>(d), n));
 
@@ -198,29 +201,61 @@ bool xpmSize(const unsigned char* d, std::size_t n, Declared& size) {
 
     // The reader steps over the character after each closing quote: one
     // must be there, or it steps past the end of the text.
-    const std::size_t open = kept.find('"');
-    if (open == std::string::npos) return false;
-    const std::size_t close = kept.find('"', open + 1);
-    for (std::size_t end = close;;) {
-        if (end == std::string::npos || end + 1 >= kept.size()) return false;
-        const std::size_t next = kept.find('"', end + 2);
-        if (next == std::string::npos) break;
-        end = kept.find('"', next + 1);
+    for (std::size_t open = kept.find('"'); open != std::string::npos;) {
+        const std::size_t close = kept.find('"', open + 1);
+        if (close == std::string::npos || close + 1 >= kept.size()) return false;
+        strings.push_back(kept.substr(open + 1, close - open - 1));
+        open = kept.find('"', close + 2);
     }
+    return !strings.empty();
+}
 
-    const std::string values = kept.substr(open + 1, close - open - 1);
-    std::size_t i = 0;
+// The header of an XPM text, its first string: "width height colours
+// characters".
+struct XpmHeader {
     std::uint64_t width = 0, height = 0, colours = 0, characters = 0;
-    if (!xpmNumber(values, i, width) || !xpmNumber(values, i, height) || !xpmNumber(values, i, colours) ||
-        !xpmNumber(values, i, characters)) {
+};
+
+bool xpmHeader(const std::vector<std::string>& strings, XpmHeader& header) {
+    if (strings.empty()) return false;
+    const std::string& values = strings.front();
+    std::size_t i = 0;
+    if (!xpmNumber(values, i, header.width) || !xpmNumber(values, i, header.height) ||
+        !xpmNumber(values, i, header.colours) || !xpmNumber(values, i, header.characters)) {
         return false;
     }
     // More characters per pixel than the reader takes stop it with an
     // assertion rather than a failure.
-    if (colours == 0 || characters == 0 || characters >= 64) return false;
-    size.width = width;
-    size.height = height;
+    return header.colours != 0 && header.characters != 0 && header.characters < 64;
+}
+
+bool xpmSize(const unsigned char* d, std::size_t n, Declared& size) {
+    std::vector<std::string> strings;
+    XpmHeader header;
+    if (!xpmStrings(d, n, strings) || !xpmHeader(strings, header)) return false;
+    size.width = header.width;
+    size.height = header.height;
     return true;
+}
+
+// An XPM picture from the strings split above, through the decoder's own
+// reader of strings. The toolkit's reader of XPM text splits it with an
+// overlapping copy that can garble it (and then reach the decoder's
+// assertions with a header that was never checked); the decoder also reads
+// one string per colour and per row without knowing how many there are.
+bool decodeXpm(const char* data, std::size_t size, wxImage& image) {
+    std::vector<std::string> strings;
+    XpmHeader header;
+    if (!xpmStrings(reinterpret_cast<const unsigned char*>(data), size, strings) || !xpmHeader(strings, header) ||
+        strings.size() < 1 + header.colours + header.height) {
+        return false;
+    }
+    std::vector<const char*> lines;
+    lines.reserve(strings.size() + 1);
+    for (const std::string& line : strings) lines.push_back(line.c_str());
+    lines.push_back(nullptr);
+    image = wxXPMDecoder().ReadData(lines.data());
+    return image.IsOk();
 }
 
 wxBitmapType formatOf(const unsigned char* d, std::size_t n) {
@@ -266,7 +301,8 @@ bool decode(const char* data, std::size_t size, wxBitmapType type, wxImage& imag
     wxLogNull quiet;
     wxMemoryInputStream stream(data, size);
     wxImage decoded;
-    if (!decoded.LoadFile(stream, decoder) || !decoded.IsOk() || decoded.GetWidth() <= 0 || decoded.GetHeight() <= 0) {
+    const bool read = decoder == wxBITMAP_TYPE_XPM ? decodeXpm(data, size, decoded) : decoded.LoadFile(stream, decoder);
+    if (!read || !decoded.IsOk() || decoded.GetWidth() <= 0 || decoded.GetHeight() <= 0) {
         return false;
     }
     image = decoded;

@@ -17,6 +17,8 @@
 
 #include <array>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -264,6 +266,35 @@ TEST(PageImage, HeadersDeclaringMoreThanTheBoundAreRefusedUndecoded) {
         EXPECT_EQ(detected, c.detected);
     }
     EXPECT_FALSE(pageimage::pictureHeaderFits(nullptr, 0, wxBITMAP_TYPE_ANY));
+}
+
+// XPM text is split into its strings here and handed to the decoder's
+// reader of strings, never to the toolkit's reader of text, whose
+// overlapping copy can garble it.
+TEST(PageImage, XpmTextDecodesFromItsOwnStrings) {
+    const std::string picture =
+        "/* XPM */\nstatic char* p[] = {\n/* size */ \"3 2 2 1\",\n\". c #FF0000\",\n\"# c #0000FF\",\n"
+        "\".#.\",\n\"##.\"\n};\n";
+    wxImage image;
+    ASSERT_TRUE(pageimage::decode(picture.data(), picture.size(), wxBITMAP_TYPE_XPM, image));
+    EXPECT_EQ(image.GetSize(), wxSize(3, 2));
+    EXPECT_EQ(image.GetRed(0, 0), 255);
+    EXPECT_EQ(image.GetBlue(1, 0), 255);
+    EXPECT_EQ(image.GetBlue(0, 1), 255);
+    EXPECT_EQ(image.GetRed(2, 1), 255);
+    ASSERT_TRUE(pageimage::decode(picture.data(), picture.size(), wxBITMAP_TYPE_ANY, image));
+    EXPECT_EQ(image.GetSize(), wxSize(3, 2));
+
+    // Fewer rows than declared: the decoder would read strings that are not there.
+    const std::string short_ = "/* XPM */\n\"3 2 1 1\",\n\". c #FF0000\",\n\"...\"\n";
+    EXPECT_FALSE(pageimage::decode(short_.data(), short_.size(), wxBITMAP_TYPE_XPM, image));
+    EXPECT_FALSE(image.IsOk());
+    // The text the toolkit's own reader garbled into a header it asserts on.
+    std::ifstream seed(std::string(VELDO_SOURCE_DIR) + "/tests/fuzz/corpus/page_image/xpm_garbled_by_the_toolkits_copy",
+                       std::ios::binary);
+    const std::string garbled = std::string(std::istreambuf_iterator<char>(seed), {}).substr(1);
+    ASSERT_FALSE(garbled.empty());
+    EXPECT_FALSE(pageimage::decode(garbled.data(), garbled.size(), wxBITMAP_TYPE_XPM, image));
 }
 
 TEST(PageImage, ScaleByResolution) {
