@@ -222,6 +222,28 @@ TEST_F(ProfilesTest, ADocumentWithoutTheCurrentProfileIsKeptAndReadsNothing) {
     }
 }
 
+// Every one of the eleven choice keys goes through the rule, none of the
+// eight slider keys does.
+TEST_F(ProfilesTest, AtStartEveryNegativeChoiceLoadsAsZeroAndEverySliderAsStored) {
+    writeFile(profilesPath(),
+              R"({"profiles":{"profile1":{"Color":-1,"DPI":-1,"ScanningSide":-1,"SkillBlankPage":-1,)"
+              R"("OutputFormat":-1,"ColorAutoBrightness":-1,"BinarizationMode":-1,"BackgroundSmoothing":-1,)"
+              R"("SLBackgroundSmoothing":-1,"ForegroundBoldness":-1,"SLForegroundBoldness":-2,"ColorDropOut":-1,)"
+              R"("SLColorDropOut":-3,"ColorBalanceMode":-1,"SLBalAgress":-2,"SLBalRed":-5,"SLBalBlue":-6,)"
+              R"("SLBalGreen":-7,"BinarizationContrast":-8}}})");
+    TestFrame::create();
+    ProfileRecord expected;  // every choice 0
+    expected.slBackgroundSmoothing = -1;
+    expected.slForegroundBoldness = -2;
+    expected.slColorDropOut = -3;
+    expected.slBalAgress = -2;
+    expected.slBalRed = -5;
+    expected.slBalBlue = -6;
+    expected.slBalGreen = -7;
+    expected.binarizationContrast = -8;
+    EXPECT_EQ(profileFromGlobals(), expected);
+}
+
 TEST_F(ProfilesTest, StoredValuesFollowTheKeyRulesAtStartAndOnAChoice) {
     writeFile(profilesPath(),
               R"({"profiles":{"profile1":{"Color":-1,"DPI":1.9,"ScanningSide":true,"SkillBlankPage":"1",)"
