@@ -1,7 +1,8 @@
 // Reading and writing the settings files. A save does not destroy the old
 // file: the new text goes to a temporary file in the same folder, which is
 // then renamed over the old one with the old one's owner and mode. Only
-// where that cannot be done is the file rewritten in place.
+// where that cannot be done is the file rewritten in place, and only once
+// the room for the whole new text has been taken.
 #pragma once
 
 #include <nlohmann/json.hpp>
