@@ -2,20 +2,26 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace {
+int readAll(int fd, std::string& text);
+}
+
 JsonLoad loadJsonFile(const std::string& path, nlohmann::json& doc) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return JsonLoad::Missing;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        // A file that is there but may not be read is not a missing one: it
+        // holds what the operator wrote, and is kept like an unreadable one.
+        return errno == ENOENT || errno == ENOTDIR ? JsonLoad::Missing : JsonLoad::Unreadable;
     }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
+    std::string text;
+    const int error = readAll(fd, text);
+    ::close(fd);
+    if (error != 0) {
         return JsonLoad::Unreadable;
     }
     try {
@@ -189,12 +195,12 @@ bool saveJsonFile(const std::string& path, const nlohmann::json& doc) {
     return false;
 }
 
-bool keepUnreadableFile(const std::string& path) {
+KeptAside keepUnreadableFile(const std::string& path) {
     // A name of its own: an earlier kept copy is never replaced.
     for (int copy = 1; copy <= 1000; ++copy) {
         const std::string kept = path + ".unreadable" + (copy == 1 ? std::string() : "." + std::to_string(copy));
         if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, kept.c_str(), RENAME_NOREPLACE) == 0) {
-            return true;
+            return KeptAside::Moved;
         }
         if (errno == EEXIST) {
             continue;
@@ -202,11 +208,16 @@ bool keepUnreadableFile(const std::string& path) {
         // A file system without that rename: a hard link cannot replace a
         // file either.
         if ((errno == EINVAL || errno == ENOSYS) && ::link(path.c_str(), kept.c_str()) == 0) {
-            return ::unlink(path.c_str()) == 0;
+            if (::unlink(path.c_str()) == 0) {
+                return KeptAside::Moved;
+            }
+            ::unlink(kept.c_str());
+            break;
         }
         if (errno != EEXIST) {
-            return false;
+            break;
         }
     }
-    return false;
+    struct stat there {};
+    return ::lstat(path.c_str(), &there) != 0 && errno == ENOENT ? KeptAside::NothingThere : KeptAside::NotMoved;
 }

@@ -96,6 +96,8 @@ wxString ss_pdf_page_unreadable;
 wxString ss_pages_stored_singly;
 wxString ss_pages_kept_staged;
 wxString ss_pages_left_in;
+wxString ss_settings_unreadable;
+wxString ss_settings_left_as_is;
 
 wxString sl_l_color;
 wxString sl_l_Gray;
@@ -268,6 +270,10 @@ constexpr LangRow kTextRows[] = {
              "未能儲存的頁面將保留至下次合併。", "未能存储的页面将保留至下次合并。"),
     LANG_ROW(ss_pages_left_in, "These pages could not be stored and were left here:", "以下頁面未能儲存，已留在此處：",
              "以下页面未能存储，已留在此处："),
+    LANG_ROW(ss_settings_unreadable, "This settings file cannot be read and could not be moved aside: ",
+             "此設定文件無法讀取，也無法移至一旁保留：", "此设定文件无法读取，也无法移至一旁保留："),
+    LANG_ROW(ss_settings_left_as_is, "It was left as it is; the settings are not saved to it while the program runs.",
+             "文件已保持原狀，程式執行期間不會將設定保存到此文件。", "文件已保持原状，程序运行期间不会将设定保存到此文件。"),
 
     LANG_ROW(sl_l_color, "Color", "彩色", "彩色"),
     LANG_ROW(sl_l_Gray, "Gray", "灰階", "灰度"),
@@ -367,8 +373,8 @@ constexpr bool titlesLead() {
     return true;
 }
 
-static_assert(countPrefix("st_") == kTitleCount && countPrefix("ss_") == 85 &&
-                  countPrefix("sl_") == 26 && kTextRowCount == 117,
+static_assert(countPrefix("st_") == kTitleCount && countPrefix("ss_") == 87 &&
+                  countPrefix("sl_") == 26 && kTextRowCount == 119,
               "text table rows");
 static_assert(titlesLead(), "titles lead the text table");
 static_assert(kPictureRowCount == 35, "picture table rows");
@@ -397,6 +403,13 @@ std::string pictureRelativePath(const PictureRow& row, int language) {
     path += kSuffix[language];
     path += ".png";
     return path;
+}
+
+wxString textInLanguage(const wxString& current, int language) {
+    if (language < 0 || language >= kLanguageCount) language = 0;
+    for (const LangRow& row : kTextRows)
+        if (row.target == &current) return row.text[language];
+    return {};
 }
 
 void CopyLanguage(int language) {

@@ -145,6 +145,16 @@ TEST(LastSettingFile, LoadTellsMissingUnreadableAndParsedApart) {
         EXPECT_EQ(loadJsonFile(path, doc), JsonLoad::Unreadable) << text;
     }
     EXPECT_EQ(doc, "untouched");
+    // Nothing there, also where a folder of the path is a file.
+    EXPECT_EQ(loadJsonFile(path + "/below", doc), JsonLoad::Missing);
+    if (testsupport::AsUnprivilegedUser::possible()) {
+        // There, but the operator may not read it: not a missing file.
+        writeFile(path, "{\"a\":2}");
+        ASSERT_EQ(::chmod(path.c_str(), 0200), 0);
+        testsupport::AsUnprivilegedUser operatorOnly;
+        EXPECT_EQ(loadJsonFile(path, doc), JsonLoad::Unreadable);
+    }
+    ::chmod(path.c_str(), 0644);
     writeFile(path, " {\"a\":1}\n");
     EXPECT_EQ(loadJsonFile(path, doc), JsonLoad::Parsed);
     EXPECT_EQ(doc, json::parse(R"({"a":1})"));
@@ -327,11 +337,21 @@ TEST(LastSettingFile, AKeptAsideCopyNeverReplacesAnEarlierOne) {
     const std::string path = settingsPath();
     for (const char* broken : {"{first", "{second", "{third"}) {
         writeFile(path, broken);
-        ASSERT_TRUE(keepUnreadableFile(path));
+        ASSERT_EQ(keepUnreadableFile(path), KeptAside::Moved);
         EXPECT_FALSE(std::filesystem::exists(path));
     }
     EXPECT_EQ(readFile(path + ".unreadable"), "{first");
     EXPECT_EQ(readFile(path + ".unreadable.2"), "{second");
     EXPECT_EQ(readFile(path + ".unreadable.3"), "{third");
-    EXPECT_FALSE(keepUnreadableFile(path));  // nothing there to keep
+    EXPECT_EQ(keepUnreadableFile(path), KeptAside::NothingThere);
+
+    // A folder the operator cannot write: the file stays where it is.
+    if (!testsupport::AsUnprivilegedUser::possible()) return;
+    const std::string folder = path.substr(0, path.rfind('/'));
+    writeFile(path, "{fourth");
+    ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+    testsupport::AsUnprivilegedUser operatorOnly;
+    EXPECT_EQ(keepUnreadableFile(path), KeptAside::NotMoved);
+    EXPECT_EQ(readFile(path), "{fourth");
+    EXPECT_FALSE(std::filesystem::exists(path + ".unreadable.4"));
 }
