@@ -275,6 +275,72 @@ bool skipSubBlocks(const unsigned char* d, std::size_t n, std::size_t& at) {
     return false;
 }
 
+// Whether the GIF decoder gets through the picture's codes, which start at
+// `at` (the first sub-block's length) for a picture of `pixels` pixels and
+// a code size of `bits`. The codes are read as the decoder reads them and
+// its table kept as it keeps it, without the pixels: it stops at the end
+// code, at an empty sub-block, at the end of the data or once every pixel
+// is written, and it gives up on a table filled without a clear code and
+// on a string longer than its stack. A picture it gives up on fails to
+// load anyway, and the decoder does not free its frame then: such a
+// picture is refused here instead. So is a code it would look up where
+// its table was never written.
+bool gifCodesDecode(const unsigned char* d, std::size_t n, std::size_t at, unsigned bits, std::uint64_t pixels) {
+    constexpr int kTable = 4096 + 1;
+    std::vector<int> prefix(kTable, -1);
+    const int clear = 1 << bits, end = clear + 1;
+    int width = static_cast<int>(bits) + 1, next = clear + 2, top = (1 << width) - 1, last = -1;
+    // The reader of codes: bits left of the last byte, bytes left in the sub-block.
+    unsigned lastByte = 0;
+    int restBits = 0;
+    std::size_t restBytes = 0;
+    auto code = [&](int size) {
+        int value = static_cast<int>((lastByte >> (8 - restBits)) & ((1u << size) - 1));
+        while (size > restBits) {
+            if (restBytes == 0) {
+                if (at >= n || d[at] == 0 || n - at - 1 < d[at]) return end;
+                restBytes = d[at++];
+            }
+            lastByte = d[at++];
+            value += static_cast<int>(lastByte & ((1u << (size - restBits)) - 1)) << restBits;
+            --restBytes;
+            restBits += 8;
+        }
+        restBits -= size;
+        return value;
+    };
+    for (std::uint64_t written = 0; written < pixels;) {
+        const int read = code(width);
+        if (read == end) return true;
+        if (read == clear) {
+            width = static_cast<int>(bits) + 1;
+            next = clear + 2;
+            top = (1 << width) - 1;
+            last = -1;
+            continue;
+        }
+        int walk = read;
+        std::uint64_t length = 1;
+        if (walk >= next) {
+            walk = last;
+            ++length;
+        }
+        while (walk > clear) {
+            if (walk >= next || prefix[static_cast<std::size_t>(walk)] < 0) return false;
+            walk = prefix[static_cast<std::size_t>(walk)];
+            if (++length > kTable) return false;
+        }
+        if (last != -1) {
+            if (next > top) return false;
+            prefix[static_cast<std::size_t>(next++)] = last;
+            if (next > top && width < 12) top = (1 << ++width) - 1;
+        }
+        written += length;
+        last = read;
+    }
+    return true;
+}
+
 // What the toolkit is given to decode: the decoder, and the bytes when they
 // are not the received ones.
 struct Plan {
@@ -326,8 +392,26 @@ bool gifPlan(const unsigned char* d, std::size_t n, Plan& plan) {
         if (at >= n) return false;
         // Code sizes above 11 run the decoder's tables over their end.
         const unsigned bits = d[at++];
-        if (bits == 0 || bits > 11 || !withinBounds(width, height)) return false;
-        const bool complete = skipSubBlocks(d, n, at);
+        if (bits == 0 || bits > 11 || !withinBounds(width, height) || !gifCodesDecode(d, n, at, bits, width * height)) {
+            return false;
+        }
+        // The picture's sub-blocks that are whole, and always a terminator
+        // after them: the decoder drops a sub-block cut off by the end of
+        // the data, and at the very end of the data it takes the length of
+        // a next one for 4 GiB.
+        bool terminated = false;
+        std::size_t whole = at;
+        while (at < n) {
+            const std::size_t length = d[at];
+            if (length == 0) {
+                whole = at + 1;
+                terminated = true;
+                break;
+            }
+            if (n - at - 1 < length) break;
+            at += 1 + length;
+            whole = at;
+        }
 
         plan.decoder = wxBITMAP_TYPE_GIF;
         plan.rewritten = true;
@@ -335,8 +419,8 @@ bool gifPlan(const unsigned char* d, std::size_t n, Plan& plan) {
         plan.bytes.append(reinterpret_cast<const char*>(d + 6), header - 6);
         plan.bytes += control;
         plan.bytes += '\x2C';
-        plan.bytes.append(reinterpret_cast<const char*>(d + descriptor), at - descriptor);
-        if (!complete) plan.bytes += '\0';
+        plan.bytes.append(reinterpret_cast<const char*>(d + descriptor), whole - descriptor);
+        if (!terminated) plan.bytes += '\0';
         plan.bytes += ';';
         return true;
     }
@@ -409,11 +493,20 @@ bool pcxSize(const unsigned char* d, std::size_t n, Declared& size) {
 // pixel. Its size is the stored size less the origin. A colour map must
 // start at its first entry and hold 15 to 32 bits an entry: the reader
 // writes the entries from the stated start into a table as long as the
-// map, and reads one entry into four bytes.
+// map, and reads one entry into four bytes. A colour-mapped picture needs
+// its map, which the reader looks every pixel up in; and a picture whose
+// pixels the reader gives an alpha value needs one of the kinds it makes
+// an alpha channel for (16 or 32 bits a pixel, or map entries of 16 or 32).
 bool tgaSize(const unsigned char* d, std::size_t n, Declared& size) {
     if (n < 18 || d[1] > 1 || d[2] == 0 || d[2] == 32 || d[2] == 33) return false;
-    if (d[16] != 8 && d[16] != 16 && d[16] != 24 && d[16] != 32) return false;
-    if (d[1] == 1 && (le16(d + 3) != 0 || (d[7] != 15 && d[7] != 16 && d[7] != 24 && d[7] != 32))) return false;
+    const unsigned type = d[2], bits = d[16], mapBits = d[7];
+    const bool map = d[1] == 1;
+    if (bits != 8 && bits != 16 && bits != 24 && bits != 32) return false;
+    if (map && (le16(d + 3) != 0 || (mapBits != 15 && mapBits != 16 && mapBits != 24 && mapBits != 32))) return false;
+    if ((type == 1 || type == 9) && !map) return false;
+    const bool writesAlpha = bits == 16 || (bits == 32 && (type == 2 || type == 10));
+    const bool hasAlpha = map ? mapBits == 16 || mapBits == 32 : bits == 16 || bits == 32;
+    if (writesAlpha && !hasAlpha) return false;
     const std::int64_t width = std::int64_t{le16(d + 12)} - le16(d + 8);
     const std::int64_t height = std::int64_t{le16(d + 14)} - le16(d + 10);
     if (width <= 0 || height <= 0) return false;

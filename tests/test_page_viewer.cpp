@@ -386,6 +386,10 @@ TEST(PageImage, HeaderValuesTheReadersTrustAreCheckedToo) {
         {"tga colour map of 64-bit entries",
          patched(tga, [](std::string& b) { b[1] = 1; b[2] = 1; b[16] = 8; set16le(b, 5, 4); b[7] = 64; }), false},
         {"tga origin beyond its width", patched(tga, [](std::string& b) { set16le(b, 8, 161); }), false},
+        // Looked up in, or given alpha values through, what is not there.
+        {"tga colour-mapped without a colour map", patched(tga, [](std::string& b) { b[2] = 1; b[16] = 8; }), false},
+        {"tga of 16 bits a pixel with 24-bit map entries",
+         patched(tga, [](std::string& b) { b[1] = 1; b[16] = 16; b[7] = 24; }), false},
         {"iff transparent colour outside its map", patched(iff, [](std::string& b) { b[32] = 0; b[33] = 8; }), false},
         {"iff of 24 planes without a colour map", patched(iff, [](std::string& b) { b[28] = 24; b.erase(40, 32); }),
          false},
@@ -409,6 +413,37 @@ TEST(PageImage, HeaderValuesTheReadersTrustAreCheckedToo) {
             EXPECT_TRUE(testsupport::samePixels(image, samplepictures::smallPicture()));
         } else {
             EXPECT_EQ(calls.total(), 0);
+        }
+    }
+}
+
+// GIFs the fuzz target found: the decoder gives up on codes that fill its
+// table without a clear code and on a code size of 1, and then does not free
+// the frame it allocated; it read 4 GiB of nothing after data that ended
+// just past a sub-block the data cut short. The first two are refused
+// before decoding, the last shows what its whole sub-blocks hold.
+TEST(PageImage, GifCodesTheDecoderGivesUpOnAreRefusedAndCutDataEnds) {
+    wxInitAllImageHandlers();
+    const struct {
+        const char* seed;
+        bool decodes;
+        wxSize size;
+    } cases[] = {
+        {"gif_table_filled_without_a_clear_code", false, {}},
+        {"gif_code_size_1", false, {}},
+        {"gif_data_ending_two_bytes_into_a_sub_block", true, {100, 50}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seed);
+        std::ifstream in(std::string(VELDO_SOURCE_DIR) + "/tests/fuzz/corpus/page_image/" + c.seed, std::ios::binary);
+        const std::string bytes = std::string(std::istreambuf_iterator<char>(in), {}).substr(1);
+        ASSERT_FALSE(bytes.empty());
+        samplepictures::DecoderCalls calls;
+        wxImage image;
+        EXPECT_EQ(pageimage::decode(bytes.data(), bytes.size(), wxBITMAP_TYPE_ANY, image), c.decodes);
+        EXPECT_EQ(calls.total(), c.decodes ? 1 : 0);
+        if (c.decodes) {
+            EXPECT_EQ(image.GetSize(), c.size);
         }
     }
 }
