@@ -186,8 +186,8 @@ PendingFile::~PendingFile() {
     if (!m_path.empty()) ::unlink(m_path.c_str());
 }
 
-int PendingFile::create(const std::string& folder) {
-    m_fd = makePrivateFile(folder, "tessalyscan-", "", m_path);
+int PendingFile::create(const std::string& folder, const std::string& suffix) {
+    m_fd = makePrivateFile(folder, "tessalyscan-", suffix, m_path);
     if (m_fd < 0) return errno;
     // stdio forgets why a write failed; this stream's own write keeps it.
     const cookie_io_functions_t functions{nullptr, &PendingFile::writeThrough, nullptr, nullptr};

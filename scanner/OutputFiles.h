@@ -62,9 +62,9 @@ public:
     PendingFile(const PendingFile&) = delete;
     PendingFile& operator=(const PendingFile&) = delete;
 
-    // A new file only this user may read in `folder` (ending in "/"), open
-    // for writing; 0 or an errno value.
-    int create(const std::string& folder);
+    // A new file only this user may read in `folder` (ending in "/"), its
+    // name ending in `suffix`, open for writing; 0 or an errno value.
+    int create(const std::string& folder, const std::string& suffix = "");
     // A stream over the file with a large buffer, for the request layer.
     std::FILE* stream() const { return m_stream; }
     // The errno value of the first write that failed; 0 while none did.

@@ -23,19 +23,26 @@ constexpr std::uint32_t kMaxPictureSide = 32767;
 
 // The check made on the bytes before any decoder sees them: reads the
 // picture size that the header of `data` declares for the decoder `type`
-// (JPEG, PNG, TIFF, BMP or XPM; wxBITMAP_TYPE_ANY: whichever of these the
-// first bytes name) without decoding anything. True, with `detected` set to
-// that decoder, when the declared size is within the bounds above. False
-// for a larger picture, for a header it cannot read, and for any other
-// format, whose size cannot be known before its decoder allocates it.
+// (wxBITMAP_TYPE_ANY: whichever of the program's image handlers, tried in
+// the toolkit's order, reads the bytes first) without decoding anything,
+// and checks the other header values that decoder trusts. True, with
+// `detected` set to that format, when the declared size is within the
+// bounds above. False for a larger picture and for a header it cannot
+// read. Every format the handlers of wxInitAllImageHandlers read has a size
+// in its header: PNG, JPEG, TIFF, BMP, GIF, PNM, PCX, IFF, ICO, CUR, ANI,
+// TGA and XPM.
 bool pictureHeaderFits(const unsigned char* data, std::size_t size, wxBitmapType type,
                        wxBitmapType* detected = nullptr);
 
 // Decodes `size` bytes with the decoder `type` (wxBITMAP_TYPE_ANY: by their
-// content) once pictureHeaderFits accepts them. False, with `image` left
-// empty, for bytes that are not a picture of an acceptable size: the bytes
-// come from the scanner, and no decoder complaint may reach the log, which
-// would pop up a log window besides the caller's box.
+// content, each handler that reads them in turn until one decodes them)
+// once pictureHeaderFits accepts them for it. A GIF is given to its decoder
+// as its first picture alone and an animated cursor as the icon of its
+// first step: those decoders otherwise read every frame the data holds.
+// False, with `image` left empty, for bytes that are not a picture of an
+// acceptable size: the bytes come from the scanner, and no decoder
+// complaint may reach the log, which would pop up a log window besides the
+// caller's box.
 bool decode(const char* data, std::size_t size, wxBitmapType type, wxImage& image);
 
 // The text after the first "/" of a content type, or the whole text when

@@ -15,18 +15,23 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 
 #include <unistd.h>
 
 namespace {
 
+// Staged pages are PDF files by their names too, so that a viewer opens
+// one the operator finds left there.
+const char* const kStagedSuffix = ".pdf";
+
 // Keeps a received PDF page for the merge after the last page. A page that
-// was received elsewhere is moved beside the other staged pages. False, with
-// a box, when it cannot be kept there.
-bool stageForMerge(output::PendingFile& page) {
+// was received elsewhere is moved beside the other staged pages. 0, or the
+// errno value of why it cannot be kept there.
+int stageForMerge(output::PendingFile& page) {
     std::string staged = page.path();
     if (output::folderOf(staged) != s_tmppath) {
-        const int fd = output::makePrivateFile(s_tmppath, "tessalyscan-", "", staged);
+        const int fd = output::makePrivateFile(s_tmppath, "tessalyscan-", kStagedSuffix, staged);
         int error = fd < 0 ? errno : 0;
         if (fd >= 0) {
             ::close(fd);
@@ -34,8 +39,7 @@ bool stageForMerge(output::PendingFile& page) {
             if (error != 0) ::unlink(staged.c_str());
         }
         if (error != 0) {
-            showFileNotWritten(s_tmppath + s_gfilename + ".pdf", error);
-            return false;
+            return error;
         }
     }
     page.keep();
@@ -45,7 +49,7 @@ bool stageForMerge(output::PendingFile& page) {
     s_pdfpagename[i_pdfindex] = s_gfilename;
     s_pdffile[i_pdfindex++] = staged;
     b_mergefile = true;
-    return true;
+    return 0;
 }
 
 }  // namespace
@@ -98,11 +102,16 @@ void VELDOFrame::Getoneimage(int&, std::string& imageUrl) {
     // shows the old file or the whole new one, never a part.
     const bool staging =
         chkMergePDF->IsChecked() && i_pdfindex < kMaxStagedPdfPages && g_scanneroutputformat == "PDF";
-    const std::string folder = staging ? s_tmppath : g_filelocation + "/";
     output::PendingFile page;
-    if (const int error = page.create(folder)) {
-        showFileNotWritten(folder + s_gfilename, error);
-        return;
+    // Why a PDF page meant for the merge could not be kept for it; such a
+    // page is received and stored in the output folder instead.
+    int notStaged = staging ? page.create(s_tmppath, kStagedSuffix) : 0;
+    const std::string folder = staging && notStaged == 0 ? s_tmppath : g_filelocation + "/";
+    if (!staging || notStaged != 0) {
+        if (const int error = page.create(folder)) {
+            showFileNotWritten(folder + s_gfilename, error);
+            return;
+        }
     }
 
     scanner::Request request;
@@ -133,8 +142,12 @@ void VELDOFrame::Getoneimage(int&, std::string& imageUrl) {
     }
 
     b_mergefile = false;
-    if (extension == "pdf" && chkMergePDF->IsChecked() && i_pdfindex < kMaxStagedPdfPages && stageForMerge(page)) {
-        return;
+    const bool forMerge = extension == "pdf" && chkMergePDF->IsChecked() && i_pdfindex < kMaxStagedPdfPages;
+    if (forMerge && notStaged == 0) {
+        notStaged = stageForMerge(page);
+        if (notStaged == 0) {
+            return;
+        }
     }
 
     std::string target = output::targetPath(g_filelocation, s_gfilename, extension);
@@ -143,6 +156,12 @@ void VELDOFrame::Getoneimage(int&, std::string& imageUrl) {
     const int error = placeSettled(page.path(), target, name, extension, false, settled, output::ordinaryFileMode());
     if (error == 0) {
         page.keep();
+        if (forMerge) {
+            // Said once it is true: the page is in the output folder, on its own.
+            ShowMessage(ss_page_not_staged + fromLocale(s_tmppath) + "\n" + fromLocale(std::strerror(notStaged)) +
+                            "\n" + ss_page_stored_instead + fromLocale(target),
+                        ss_exclamation, wxOK | wxICON_EXCLAMATION);
+        }
     } else if (error != ECANCELED) {
         showFileNotWritten(target, error);
     }

@@ -2,20 +2,26 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace {
+int readAll(int fd, std::string& text);
+}
+
 JsonLoad loadJsonFile(const std::string& path, nlohmann::json& doc) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return JsonLoad::Missing;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        // A file that is there but may not be read is not a missing one: it
+        // holds what the operator wrote, and is kept like an unreadable one.
+        return errno == ENOENT || errno == ENOTDIR ? JsonLoad::Missing : JsonLoad::Unreadable;
     }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
+    std::string text;
+    const int error = readAll(fd, text);
+    ::close(fd);
+    if (error != 0) {
         return JsonLoad::Unreadable;
     }
     try {
@@ -88,17 +94,72 @@ Renamed replaceByRename(const std::string& path, const std::string& text, const 
     return result;
 }
 
+// Writes all of `text` at `offset`.
+int writeAllAt(int fd, const std::string& text, off_t offset) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::pwrite(fd, text.data() + done, text.size() - done, offset + static_cast<off_t>(done));
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return errno;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+int readAll(int fd, std::string& text) {
+    char buffer[8192];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) {
+            return 0;
+        }
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return errno;
+        }
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
 // Writes the text over the file itself, which keeps its owner and mode by
-// being the same file: the new text first, then the file cut to its length,
-// so a write refused at the start changes nothing.
+// being the same file. The room for the whole new text is taken first, so
+// that a full disk or the file size limit refuses the save before a byte
+// changes; only then is the text written and the file cut to its length.
+// Should a write fail even so (a file system that cannot overwrite in
+// place), the old text is put back.
 int rewriteInPlace(const std::string& path, const std::string& text) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0) {
         return errno;
     }
-    int error = writeAll(fd, text);
+    std::string old;
+    int error = readAll(fd, old);
+    if (error == 0 && !text.empty()) {
+        error = ::posix_fallocate(fd, 0, static_cast<off_t>(text.size()));
+        // A part of the room that was taken before the refusal goes again.
+        struct stat now {};
+        if (error != 0 && ::fstat(fd, &now) == 0 && now.st_size != static_cast<off_t>(old.size())) {
+            ::ftruncate(fd, static_cast<off_t>(old.size()));
+        }
+    }
+    if (error != 0) {
+        // Not a byte of the old text was changed.
+        ::close(fd);
+        return error;
+    }
+    error = writeAllAt(fd, text, 0);
     if (error == 0 && ::ftruncate(fd, static_cast<off_t>(text.size())) != 0) error = errno;
     if (error == 0 && ::fsync(fd) != 0) error = errno;
+    if (error != 0 && writeAllAt(fd, old, 0) == 0) {
+        ::ftruncate(fd, static_cast<off_t>(old.size()));
+        ::fsync(fd);
+    }
     if (::close(fd) != 0 && error == 0) error = errno;
     return error;
 }
@@ -134,12 +195,12 @@ bool saveJsonFile(const std::string& path, const nlohmann::json& doc) {
     return false;
 }
 
-bool keepUnreadableFile(const std::string& path) {
+KeptAside keepUnreadableFile(const std::string& path) {
     // A name of its own: an earlier kept copy is never replaced.
     for (int copy = 1; copy <= 1000; ++copy) {
         const std::string kept = path + ".unreadable" + (copy == 1 ? std::string() : "." + std::to_string(copy));
         if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, kept.c_str(), RENAME_NOREPLACE) == 0) {
-            return true;
+            return KeptAside::Moved;
         }
         if (errno == EEXIST) {
             continue;
@@ -147,11 +208,16 @@ bool keepUnreadableFile(const std::string& path) {
         // A file system without that rename: a hard link cannot replace a
         // file either.
         if ((errno == EINVAL || errno == ENOSYS) && ::link(path.c_str(), kept.c_str()) == 0) {
-            return ::unlink(path.c_str()) == 0;
+            if (::unlink(path.c_str()) == 0) {
+                return KeptAside::Moved;
+            }
+            ::unlink(kept.c_str());
+            break;
         }
         if (errno != EEXIST) {
-            return false;
+            break;
         }
     }
-    return false;
+    struct stat there {};
+    return ::lstat(path.c_str(), &there) != 0 && errno == ENOENT ? KeptAside::NothingThere : KeptAside::NotMoved;
 }

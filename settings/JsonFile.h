@@ -1,7 +1,8 @@
 // Reading and writing the settings files. A save does not destroy the old
 // file: the new text goes to a temporary file in the same folder, which is
 // then renamed over the old one with the old one's owner and mode. Only
-// where that cannot be done is the file rewritten in place.
+// where that cannot be done is the file rewritten in place, and only once
+// the room for the whole new text has been taken.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -9,8 +10,8 @@
 #include <string>
 
 enum class JsonLoad {
-    Missing,     // the file could not be opened
-    Unreadable,  // it was opened but is not one valid JSON text
+    Missing,     // there is no such file
+    Unreadable,  // there is one, but it cannot be read or is not one valid JSON text
     Parsed,
 };
 
@@ -27,8 +28,13 @@ std::string settingsText(const nlohmann::json& doc);
 // old file whole, when it cannot be serialised or written.
 bool saveJsonFile(const std::string& path, const nlohmann::json& doc);
 
-// Moves a file that could not be parsed to `path + ".unreadable"` (then
+enum class KeptAside {
+    Moved,
+    NothingThere,  // the file is gone: nothing to lose
+    NotMoved,      // it is still there, and a save would write over it
+};
+
+// Moves a file that could not be read to `path + ".unreadable"` (then
 // ".unreadable.2", ".3", ...: an earlier kept copy is never replaced), so
-// that the next save does not silently lose it. Returns false when nothing
-// moved.
-bool keepUnreadableFile(const std::string& path);
+// that the next save does not silently lose it.
+KeptAside keepUnreadableFile(const std::string& path);

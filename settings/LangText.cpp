@@ -96,6 +96,10 @@ wxString ss_pdf_page_unreadable;
 wxString ss_pages_stored_singly;
 wxString ss_pages_kept_staged;
 wxString ss_pages_left_in;
+wxString ss_page_not_staged;
+wxString ss_page_stored_instead;
+wxString ss_settings_unreadable;
+wxString ss_settings_left_as_is;
 
 wxString sl_l_color;
 wxString sl_l_Gray;
@@ -266,8 +270,19 @@ constexpr LangRow kTextRows[] = {
              "改為將各頁逐一儲存至輸出位置。", "改为将各页逐一存储至输出位置。"),
     LANG_ROW(ss_pages_kept_staged, "The pages that could not be stored are kept for the next merge.",
              "未能儲存的頁面將保留至下次合併。", "未能存储的页面将保留至下次合并。"),
-    LANG_ROW(ss_pages_left_in, "These pages could not be stored and were left here:", "以下頁面未能儲存，已留在此處：",
-             "以下页面未能存储，已留在此处："),
+    LANG_ROW(ss_pages_left_in,
+             "These PDF pages could not be stored and were left in the temporary folder, which the system may "
+             "empty when it starts again; copy them elsewhere to keep them:",
+             "以下PDF頁面未能儲存，已留在暫存資料夾中；系統重新啟動時可能清空該資料夾，請先複製保存：",
+             "以下PDF页面未能存储，已留在临时文件夹中；系统重新启动时可能清空该文件夹，请先复制保存："),
+    LANG_ROW(ss_page_not_staged, "This PDF page could not be kept for the merge: ", "無法保留此PDF頁面以作合併：",
+             "无法保留此PDF页面以作合并："),
+    LANG_ROW(ss_page_stored_instead, "It was stored on its own in the output folder instead, apart from the merged file: ",
+             "已改為單獨儲存至輸出位置，不會併入合併文件：", "已改为单独存储至输出位置，不会并入合并文件："),
+    LANG_ROW(ss_settings_unreadable, "This settings file cannot be read and could not be moved aside: ",
+             "此設定文件無法讀取，也無法移至一旁保留：", "此设定文件无法读取，也无法移至一旁保留："),
+    LANG_ROW(ss_settings_left_as_is, "It was left as it is; the settings are not saved to it while the program runs.",
+             "文件已保持原狀，程式執行期間不會將設定保存到此文件。", "文件已保持原状，程序运行期间不会将设定保存到此文件。"),
 
     LANG_ROW(sl_l_color, "Color", "彩色", "彩色"),
     LANG_ROW(sl_l_Gray, "Gray", "灰階", "灰度"),
@@ -367,8 +382,8 @@ constexpr bool titlesLead() {
     return true;
 }
 
-static_assert(countPrefix("st_") == kTitleCount && countPrefix("ss_") == 85 &&
-                  countPrefix("sl_") == 26 && kTextRowCount == 117,
+static_assert(countPrefix("st_") == kTitleCount && countPrefix("ss_") == 89 &&
+                  countPrefix("sl_") == 26 && kTextRowCount == 121,
               "text table rows");
 static_assert(titlesLead(), "titles lead the text table");
 static_assert(kPictureRowCount == 35, "picture table rows");
@@ -397,6 +412,13 @@ std::string pictureRelativePath(const PictureRow& row, int language) {
     path += kSuffix[language];
     path += ".png";
     return path;
+}
+
+wxString textInLanguage(const wxString& current, int language) {
+    if (language < 0 || language >= kLanguageCount) language = 0;
+    for (const LangRow& row : kTextRows)
+        if (row.target == &current) return row.text[language];
+    return {};
 }
 
 void CopyLanguage(int language) {

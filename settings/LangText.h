@@ -105,7 +105,11 @@ extern wxString ss_merge_failed;             // the merged file's path follows
 extern wxString ss_pdf_page_unreadable;      // the page's file name follows
 extern wxString ss_pages_stored_singly;      // after a failed merge
 extern wxString ss_pages_kept_staged;        // pages a failed merge could not store either
-extern wxString ss_pages_left_in;            // at close: the paths of the pages left follow
+extern wxString ss_pages_left_in;            // at close: the paths of the PDF pages left follow
+extern wxString ss_page_not_staged;          // the folder of the staged pages follows
+extern wxString ss_page_stored_instead;      // the path it was stored under follows
+extern wxString ss_settings_unreadable;      // the settings file's path follows
+extern wxString ss_settings_left_as_is;      // after that path
 
 // Choice items and file-name token names.
 extern wxString sl_l_color;
@@ -206,7 +210,7 @@ struct RowSpan {
     const Row& operator[](std::size_t i) const { return first[i]; }
 };
 
-// All 117 text rows (titles, then labels and messages, then items) and all
+// All 121 text rows (titles, then labels and messages, then items) and all
 // 35 picture rows, in table order.
 RowSpan<LangRow> langTextRows();
 RowSpan<PictureRow> langPictureRows();
@@ -214,6 +218,11 @@ RowSpan<PictureRow> langPictureRows();
 // The picture's path relative to the picture folder in a language (0 to 2),
 // e.g. "TC/menu_scan_mouseOver_TC.png" or "Common/status_online.png".
 std::string pictureRelativePath(const PictureRow& row, int language);
+
+// The fixed text that the current-text global `current` holds in
+// `language` (0 to 2); English for any other language, empty for a global
+// that is not in the text table.
+wxString textInLanguage(const wxString& current, int language);
 
 // Writes the chosen language's column into every current text and rebuilds
 // every picture path on the present s_imagepath. Any number other than 0, 1

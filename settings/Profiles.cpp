@@ -6,9 +6,14 @@
 #include "settings/ProfileFile.h"
 #include "settings/ProfileGlobals.h"
 #include "settings/SettingsGlobals.h"
+#include "settings/StartupSettings.h"
 #include "ui/Controls.h"
 
 namespace {
+
+// The file could not be read or serve, nor be kept aside: this run keeps
+// the profiles in memory only and never writes the file.
+bool profilesLeftAlone = false;
 
 // The profile chosen in `pdProfile`; the current one while nothing is
 // selected.
@@ -69,20 +74,22 @@ void VELDOFrame::showProfile(const ProfileRecord& r) {
 }
 
 void VELDOFrame::loadProfiles() {
+    profilesLeftAlone = false;
     nlohmann::json doc;
     const JsonLoad load = loadJsonFile(s_jsonprofiles, doc);
     if (load == JsonLoad::Parsed && profilesDocumentUsable(doc)) {
         j_profiles = std::move(doc);
     } else {
         // A file that is there but cannot serve is kept beside itself, so
-        // rebuilding it loses nothing the operator wrote.
-        if (load != JsonLoad::Missing) {
-            keepUnreadableFile(s_jsonprofiles);
-        }
+        // rebuilding it loses nothing the operator wrote; one that cannot be
+        // kept is not rebuilt.
+        profilesLeftAlone = load != JsonLoad::Missing && !keepAsideOrLeaveAlone(s_jsonprofiles, g_language);
         // The page still shows the form's values: every profile gets them.
         // One write of the whole document, so no half-built file is left.
         j_profiles = rebuiltProfiles(profileFromControls());
-        saveJsonFile(s_jsonprofiles, j_profiles);
+        if (!profilesLeftAlone) {
+            saveJsonFile(s_jsonprofiles, j_profiles);
+        }
     }
 
     g_profile = profileKey(g_lastprofile);
@@ -120,12 +127,14 @@ void VELDOFrame::On_pdProfile_Change(wxCommandEvent&) {
 
 void VELDOFrame::SaveJSON() {
     followProfileChoice(pdProfile);
-    if (profileEntryBroken(j_profiles, g_profile)) {
+    if (!profilesLeftAlone && profileEntryBroken(j_profiles, g_profile)) {
         // An edited file holds something else where this profile belongs:
         // the file is kept aside and only this entry is replaced, so the
         // other seven profiles stay as they were.
-        keepUnreadableFile(s_jsonprofiles);
+        profilesLeftAlone = !keepAsideOrLeaveAlone(s_jsonprofiles, g_language);
     }
     storeProfile(j_profiles, g_profile, profileFromControls());
-    saveJsonFile(s_jsonprofiles, j_profiles);
+    if (!profilesLeftAlone) {
+        saveJsonFile(s_jsonprofiles, j_profiles);
+    }
 }

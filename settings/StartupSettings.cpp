@@ -6,16 +6,20 @@
 #include "settings/InstallPaths.h"
 #include "settings/JsonFile.h"
 #include "settings/LastSetting.h"
+#include "settings/LangText.h"
 #include "settings/SettingsGlobals.h"
+#include "settings/StartupSettings.h"
 #include "settings/TextConv.h"
 #include "ui/Controls.h"
+#include "ui/MessageBox.h"
 
 #include <wx/image.h>
 
 namespace {
 
-// The file read at start could not be parsed; the first save keeps it aside.
-bool lastSettingUnreadable = false;
+// The file found at start could not be read, nor kept aside: this run
+// never writes it.
+bool lastSettingLeftAlone = false;
 
 LastSettingRecord recordFromGlobals() {
     LastSettingRecord r;
@@ -47,6 +51,18 @@ void globalsFromRecord(const LastSettingRecord& r) {
 
 }  // namespace
 
+bool keepAsideOrLeaveAlone(const std::string& path, int language) {
+    if (keepUnreadableFile(path) != KeptAside::NotMoved) {
+        return true;
+    }
+    // At start the language's texts are not copied yet: they are taken from
+    // the table.
+    ShowMessage(textInLanguage(ss_settings_unreadable, language) + fromLocale(path) + "\n" +
+                    textInLanguage(ss_settings_left_as_is, language),
+                textInLanguage(ss_exclamation, language), wxOK | wxICON_EXCLAMATION);
+    return false;
+}
+
 void VELDOFrame::InitParameter() {
     const std::string& app = install::appFolder();
     s_imagepath = app + "images/";
@@ -68,7 +84,8 @@ void VELDOFrame::InitSetting() {
 
     nlohmann::json doc;
     const JsonLoad load = loadJsonFile(s_lastsetting, doc);
-    lastSettingUnreadable = load == JsonLoad::Unreadable;
+    // Kept aside now, before any save could write over it.
+    lastSettingLeftAlone = load == JsonLoad::Unreadable && !keepAsideOrLeaveAlone(s_lastsetting, g_language);
     if (load == JsonLoad::Parsed) {
         j_lastsetting = std::move(doc);
         LastSettingRecord record = recordFromGlobals();
@@ -112,9 +129,8 @@ bool VELDOFrame::SaveLastSetting() {
     record.mergeImage = chkMergePDF->GetValue();
     writeLastSetting(record, j_lastsetting);
 
-    if (lastSettingUnreadable) {
-        keepUnreadableFile(s_lastsetting);
-        lastSettingUnreadable = false;
+    if (lastSettingLeftAlone) {
+        return false;
     }
     return saveJsonFile(s_lastsetting, j_lastsetting);
 }

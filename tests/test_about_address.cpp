@@ -7,6 +7,7 @@
 #include "support/GuiTest.h"
 #include "support/LogCapture.h"
 #include "support/SamplePages.h"
+#include "support/SamplePictures.h"
 #include "support/ScannerPresets.h"
 #include "support/ScannerSimulator.h"
 #include "support/TestFrame.h"
@@ -204,6 +205,34 @@ TEST_F(AboutTest, AFailureLeavesAnOpenWindowAsItWas) {
     ASSERT_TRUE(aframe);
     EXPECT_EQ(aframe->GetSize(), size);
     EXPECT_TRUE(samePixels(aframe->bmpAboutPicture->GetBitmap().ConvertToImage(), decoded(jpeg)));
+}
+
+// The scanner's picture in every format the toolkit's image handlers read
+// shows, whatever content type it comes with; the same picture with a
+// header that declares 9000 x 9000 pixels gets the box and leaves the
+// window as it was, no decoder having been asked for it.
+TEST_F(AboutTest, APictureInEveryFormatShowsAndOneDeclaringTooMuchIsRefused) {
+    s_ipaddress = scanner.address();
+    const wxImage expected = samplepictures::smallPicture();
+    for (const samplepictures::Sample& sample : samplepictures::everyFormat()) {
+        SCOPED_TRACE(sample.name);
+        servePicture(sample.small, "application/octet-stream");
+        clickAbout();
+        ASSERT_TRUE(aframe);
+        const wxImage shown = aframe->bmpAboutPicture->GetBitmap().ConvertToImage();
+        EXPECT_EQ(shown.GetSize(), wxSize(160, 120));
+        if (sample.exact) {
+            EXPECT_TRUE(samePixels(shown, expected));
+        }
+
+        aframe->bmpAboutPicture->SetBitmap(wxBitmap(16, 16));
+        servePicture(sample.tooLarge, "image/jpeg");
+        samplepictures::DecoderCalls calls;
+        expectAboutFails("Failed to load the image");
+        EXPECT_EQ(calls.total(), 0);
+        ASSERT_TRUE(aframe);
+        EXPECT_EQ(aframe->bmpAboutPicture->GetBitmap().GetSize(), wxSize(16, 16));
+    }
 }
 
 TEST(DecodePicture, AcceptsPicturesAndRefusesEverythingElse) {

@@ -40,7 +40,7 @@ private:
 }  // namespace
 
 TEST(LanguageTables, RowsAreDistinctAndEveryLanguageIsFilledIn) {
-    ASSERT_EQ(langTextRows().size(), 117u);
+    ASSERT_EQ(langTextRows().size(), 121u);
     ASSERT_EQ(langPictureRows().size(), 35u);
 
     std::set<const wxString*> targets;
@@ -57,8 +57,8 @@ TEST(LanguageTables, RowsAreDistinctAndEveryLanguageIsFilledIn) {
         names.insert(row.name);
         EXPECT_EQ(std::string(row.name).rfind("si_", 0), 0u) << row.name;
     }
-    EXPECT_EQ(targets.size(), 152u);
-    EXPECT_EQ(names.size(), 152u);
+    EXPECT_EQ(targets.size(), 156u);
+    EXPECT_EQ(names.size(), 156u);
 
     // No Chinese column left in English by mistake (only a unit and a
     // method's proper name stay the same), and every HTTP status number
@@ -136,7 +136,9 @@ TEST(LanguageCopy, QuotedTextsSurviveAnyLocale) {
         {ss_pdf_page_unreadable, 2, u8"此页面无法以PDF读取："},
         {ss_pages_stored_singly, 0, "The pages are stored one by one in the output folder instead."},
         {ss_pages_kept_staged, 1, u8"未能儲存的頁面將保留至下次合併。"},
-        {ss_pages_left_in, 2, u8"以下页面未能存储，已留在此处："},
+        {ss_pages_left_in, 2, u8"以下PDF页面未能存储，已留在临时文件夹中；系统重新启动时可能清空该文件夹，请先复制保存："},
+        {ss_page_not_staged, 1, u8"無法保留此PDF頁面以作合併："},
+        {ss_settings_left_as_is, 2, u8"文件已保持原状，程序运行期间不会将设定保存到此文件。"},
     };
     for (const Case& c : cases) {
         CopyLanguage(c.language);
@@ -256,7 +258,11 @@ TEST(LanguageCopy, EveryTextAndPictureOfEachLanguage) {
         {"ss_pdf_page_unreadable", {"This page cannot be read as PDF: ", u8"此頁面無法以PDF讀取：", u8"此页面无法以PDF读取："}},
         {"ss_pages_stored_singly", {"The pages are stored one by one in the output folder instead.", u8"改為將各頁逐一儲存至輸出位置。", u8"改为将各页逐一存储至输出位置。"}},
         {"ss_pages_kept_staged", {"The pages that could not be stored are kept for the next merge.", u8"未能儲存的頁面將保留至下次合併。", u8"未能存储的页面将保留至下次合并。"}},
-        {"ss_pages_left_in", {"These pages could not be stored and were left here:", u8"以下頁面未能儲存，已留在此處：", u8"以下页面未能存储，已留在此处："}},
+        {"ss_pages_left_in", {"These PDF pages could not be stored and were left in the temporary folder, which the system may empty when it starts again; copy them elsewhere to keep them:", u8"以下PDF頁面未能儲存，已留在暫存資料夾中；系統重新啟動時可能清空該資料夾，請先複製保存：", u8"以下PDF页面未能存储，已留在临时文件夹中；系统重新启动时可能清空该文件夹，请先复制保存："}},
+        {"ss_page_not_staged", {"This PDF page could not be kept for the merge: ", u8"無法保留此PDF頁面以作合併：", u8"无法保留此PDF页面以作合并："}},
+        {"ss_page_stored_instead", {"It was stored on its own in the output folder instead, apart from the merged file: ", u8"已改為單獨儲存至輸出位置，不會併入合併文件：", u8"已改为单独存储至输出位置，不会并入合并文件："}},
+        {"ss_settings_unreadable", {"This settings file cannot be read and could not be moved aside: ", u8"此設定文件無法讀取，也無法移至一旁保留：", u8"此设定文件无法读取，也无法移至一旁保留："}},
+        {"ss_settings_left_as_is", {"It was left as it is; the settings are not saved to it while the program runs.", u8"文件已保持原狀，程式執行期間不會將設定保存到此文件。", u8"文件已保持原状，程序运行期间不会将设定保存到此文件。"}},
         {"sl_l_color", {"Color", u8"彩色", u8"彩色"}},
         {"sl_l_Gray", {"Gray", u8"灰階", u8"灰度"}},
         {"sl_l_BW", {"BW", u8"黑白", u8"黑白"}},
@@ -421,4 +427,16 @@ TEST(LanguagePictures, EveryPathNamesAPictureInTheRepository) {
         for (const PictureRow& row : langPictureRows())
             EXPECT_TRUE(wxFileExists(*row.target)) << row.name << ": " << *row.target;
     }
+}
+
+// A text in a language other than the current one, as a box shown before
+// the language switch has run needs it; English for an unknown language.
+TEST(LanguageCopy, ATextInAnyLanguageWithoutCopying) {
+    EXPECT_EQ(textInLanguage(ss_error, 1), wxString::FromUTF8(u8"錯誤"));
+    EXPECT_EQ(textInLanguage(ss_settings_unreadable, 2), wxString::FromUTF8(u8"此设定文件无法读取，也无法移至一旁保留："));
+    EXPECT_EQ(textInLanguage(ss_error, 3), "Error");
+    EXPECT_EQ(textInLanguage(ss_error, -1), "Error");
+    const wxString notATableText;
+    EXPECT_EQ(textInLanguage(notATableText, 0), "");
+    EXPECT_TRUE(ss_error.empty());  // nothing was copied
 }

@@ -145,6 +145,16 @@ TEST(LastSettingFile, LoadTellsMissingUnreadableAndParsedApart) {
         EXPECT_EQ(loadJsonFile(path, doc), JsonLoad::Unreadable) << text;
     }
     EXPECT_EQ(doc, "untouched");
+    // Nothing there, also where a folder of the path is a file.
+    EXPECT_EQ(loadJsonFile(path + "/below", doc), JsonLoad::Missing);
+    if (testsupport::AsUnprivilegedUser::possible()) {
+        // There, but the operator may not read it: not a missing file.
+        writeFile(path, "{\"a\":2}");
+        ASSERT_EQ(::chmod(path.c_str(), 0200), 0);
+        testsupport::AsUnprivilegedUser operatorOnly;
+        EXPECT_EQ(loadJsonFile(path, doc), JsonLoad::Unreadable);
+    }
+    ::chmod(path.c_str(), 0644);
     writeFile(path, " {\"a\":1}\n");
     EXPECT_EQ(loadJsonFile(path, doc), JsonLoad::Parsed);
     EXPECT_EQ(doc, json::parse(R"({"a":1})"));
@@ -218,15 +228,130 @@ TEST(LastSettingFile, ASaveKeepsTheFilesOwnerAndModeAndWritesInPlaceOnlyWhereItM
     }
 }
 
+namespace {
+
+// A settings document whose text is exactly `length` bytes long.
+json settingsOfLength(std::size_t length, char fill) {
+    json doc = json::object();
+    doc["Notes"] = std::string(length - std::string(R"({"Notes":""})").size(), fill);
+    return doc;
+}
+
+// Entries in a folder besides `keep`.
+std::size_t othersIn(const std::string& folder, const std::string& keep) {
+    std::size_t others = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        others += entry.path().filename() != keep ? 1 : 0;
+    return others;
+}
+
+constexpr std::size_t kOldLength = 20000;
+
+}  // namespace
+
+// The operator owns the settings file in a folder that takes no new file,
+// so a save rewrites the file itself; elsewhere it is replaced by a new one.
+// Either way a save that does not fit on the disk changes nothing.
+TEST(LastSettingFile, ASaveThatDoesNotFitOnTheDiskLeavesTheOldFileByteForByte) {
+    if (!testsupport::AsUnprivilegedUser::possible()) GTEST_SKIP() << "acting as another user needs root";
+    constexpr uid_t kNobody = testsupport::AsUnprivilegedUser::kNobody;
+    struct Case {
+        const char* what;
+        mode_t folderMode;
+        std::size_t newLength;
+        bool saved;
+    };
+    // 64 KiB with 4 KiB free: the old file's five pages and one more.
+    const Case cases[] = {
+        {"in place, longer than the room", 0755, 24600, false},
+        {"in place, as long as the room", 0755, 24000, true},
+        {"in place, shorter", 0755, 9000, true},
+        {"by a new file, longer than the room", 0777, 24600, false},
+    };
+    const std::string root = testsupport::freshInstallRoot();
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string folder = root + "small-disk-" + std::to_string(++n);
+        testsupport::SmallFileSystem disk(folder, 64 * 1024);
+        if (!disk.mounted()) GTEST_SKIP() << "no small file system for this test: " << disk.why();
+        const std::string path = folder + "/lastsetting.json";
+        const std::string old = settingsText(settingsOfLength(kOldLength, 'o'));
+        writeFile(path, old);
+        ASSERT_EQ(::chown(path.c_str(), kNobody, kNobody), 0);
+        ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
+        disk.leaveFree(4096);
+
+        const json doc = settingsOfLength(c.newLength, 'n');
+        bool saved = false;
+        {
+            testsupport::AsUnprivilegedUser operatorOnly;
+            saved = saveJsonFile(path, doc);
+        }
+        EXPECT_EQ(saved, c.saved);
+        const std::string now = readFile(path);
+        if (c.saved) {
+            EXPECT_EQ(now, settingsText(doc));
+        } else {
+            EXPECT_EQ(now.size(), old.size());
+            EXPECT_TRUE(now == old) << "the old file was changed";
+        }
+        struct stat status {};
+        ASSERT_EQ(::stat(path.c_str(), &status), 0);
+        EXPECT_EQ(status.st_uid, kNobody);
+        EXPECT_EQ(status.st_mode & 07777, 0644u);
+        EXPECT_EQ(othersIn(folder, "lastsetting.json"), 1u);  // the filler only
+    }
+}
+
+// The same in place under a file size limit, which also refuses a write
+// part-way.
+TEST(LastSettingFile, ASaveBeyondTheFileSizeLimitLeavesTheOldFileByteForByte) {
+    if (!testsupport::AsUnprivilegedUser::possible()) GTEST_SKIP() << "acting as another user needs root";
+    constexpr uid_t kNobody = testsupport::AsUnprivilegedUser::kNobody;
+    const std::pair<std::size_t, bool> cases[] = {{24000, false}, {15000, true}};
+    for (const auto& [newLength, fits] : cases) {
+        SCOPED_TRACE(newLength);
+        const std::string path = settingsPath();
+        const std::string folder = path.substr(0, path.rfind('/'));
+        const std::string old = settingsText(settingsOfLength(kOldLength, 'o'));
+        writeFile(path, old);
+        ASSERT_EQ(::chown(path.c_str(), kNobody, kNobody), 0);
+        ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+
+        const json doc = settingsOfLength(newLength, 'n');
+        bool saved = false;
+        {
+            testsupport::AsUnprivilegedUser operatorOnly;
+            testsupport::FileSizeLimit limit(kOldLength + 2000);
+            saved = saveJsonFile(path, doc);
+        }
+        EXPECT_EQ(saved, fits);
+        const std::string now = readFile(path);
+        EXPECT_TRUE(now == (fits ? settingsText(doc) : old)) << now.size() << " bytes";
+        EXPECT_EQ(othersIn(folder, "lastsetting.json"), 0u);
+    }
+}
+
 TEST(LastSettingFile, AKeptAsideCopyNeverReplacesAnEarlierOne) {
     const std::string path = settingsPath();
     for (const char* broken : {"{first", "{second", "{third"}) {
         writeFile(path, broken);
-        ASSERT_TRUE(keepUnreadableFile(path));
+        ASSERT_EQ(keepUnreadableFile(path), KeptAside::Moved);
         EXPECT_FALSE(std::filesystem::exists(path));
     }
     EXPECT_EQ(readFile(path + ".unreadable"), "{first");
     EXPECT_EQ(readFile(path + ".unreadable.2"), "{second");
     EXPECT_EQ(readFile(path + ".unreadable.3"), "{third");
-    EXPECT_FALSE(keepUnreadableFile(path));  // nothing there to keep
+    EXPECT_EQ(keepUnreadableFile(path), KeptAside::NothingThere);
+
+    // A folder the operator cannot write: the file stays where it is.
+    if (!testsupport::AsUnprivilegedUser::possible()) return;
+    const std::string folder = path.substr(0, path.rfind('/'));
+    writeFile(path, "{fourth");
+    ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+    testsupport::AsUnprivilegedUser operatorOnly;
+    EXPECT_EQ(keepUnreadableFile(path), KeptAside::NotMoved);
+    EXPECT_EQ(readFile(path), "{fourth");
+    EXPECT_FALSE(std::filesystem::exists(path + ".unreadable.4"));
 }

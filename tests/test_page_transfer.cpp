@@ -545,10 +545,12 @@ TEST_F(PageTransferTest, PdfPagesAreStagedApartWhileMergingAndStoredOnceTheListI
     EXPECT_TRUE(b_mergefile);
     fetch(2, "Scan");
     ASSERT_EQ(i_pdfindex, 2);
-    // Two pages of one name are kept apart, privately, each with its name.
+    // Two pages of one name are kept apart, privately, each with its name,
+    // as files a viewer opens as PDF.
     EXPECT_NE(s_pdffile[0], s_pdffile[1]);
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(output::folderOf(s_pdffile[i]), s_tmppath);
+        EXPECT_EQ(fs::path(s_pdffile[i]).extension(), ".pdf") << s_pdffile[i];
         EXPECT_EQ(fs::status(s_pdffile[i]).permissions() & fs::perms::all,
                   fs::perms::owner_read | fs::perms::owner_write);
         EXPECT_EQ(s_pdfpagename[i], "Scan");
@@ -823,15 +825,62 @@ TEST_F(PageTransferTest, StagedPagesThatCannotBeStoredAtCloseAreLeftAndNamed) {
     g_filelocation = notAFolder;
     wxTEST_DIALOG(frame->Close(),
                   ExpectMessageBox(wxString::FromUTF8("The file could not be written: " + notAFolder +
-                                                      "/Page_001.pdf\nNot a directory\nThese pages could not be "
-                                                      "stored and were left here:\n" +
+                                                      "/Page_001.pdf\nNot a directory\nThese PDF pages could not be "
+                                                      "stored and were left in the temporary folder, which the "
+                                                      "system may empty when it starts again; copy them elsewhere "
+                                                      "to keep them:\n" +
                                                       left[0] + "\n" + left[1]),
                                    "Error", wxOK | wxICON_ERROR));
     for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(output::folderOf(left[i]), s_tmppath);
+        EXPECT_EQ(fs::path(left[i]).extension(), ".pdf") << left[i];
         EXPECT_EQ(readFile(left[i]), samplepages::pdf(i == 0 ? "first" : "second"));
         // Left as private as they were staged.
         EXPECT_EQ(fs::status(left[i]).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
     }
+}
+
+// The folder of the staged pages takes no file of the operator's: a PDF
+// page meant for the merge is stored in the output folder instead, and the
+// box says so, naming where it went. That holds for a page received beside
+// the staged ones and for one received in the output folder and moved.
+TEST_F(PageTransferTest, APageThatCannotBeStagedIsStoredInTheOutputFolderAndTheBoxSaysSo) {
+    if (!testsupport::AsUnprivilegedUser::possible()) GTEST_SKIP() << "acting as another user needs root";
+    frame->chkMergePDF->SetValue(true);
+    fs::permissions(s_tmppath, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                   fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(out, fs::perms::all);
+    const std::string page = samplepages::pdf("alone");
+    serve(1, "application/pdf", page);
+    for (const char* outputType : {"PDF", "Images"}) {
+        SCOPED_TRACE(outputType);
+        g_scanneroutputformat = outputType;
+        const std::string name = std::string("Scan-") + outputType;
+        {
+            testsupport::AsUnprivilegedUser operatorOnly;
+            wxTEST_DIALOG(fetch(1, name),
+                          ExpectMessageBox(wxString::FromUTF8("This PDF page could not be kept for the merge: " +
+                                                              s_tmppath + "\nPermission denied\nIt was stored on its "
+                                                              "own in the output folder instead, apart from the "
+                                                              "merged file: " + out + "/" + name + ".pdf"),
+                                           "Exclamation", wxOK | wxICON_EXCLAMATION));
+        }
+        EXPECT_EQ(readFile(out + "/" + name + ".pdf"), page);
+        EXPECT_EQ(i_pdfindex, 0);
+        EXPECT_FALSE(b_mergefile);
+    }
+    EXPECT_EQ(namesIn(out), (std::set<std::string>{"Scan-PDF.pdf", "Scan-Images.pdf"}));
+    EXPECT_TRUE(namesIn(s_tmppath).empty());
+
+    // A page the operator then declines to store gets no such box.
+    writeFile(out + "/Scan-PDF.pdf", "older");
+    g_scanneroutputformat = "PDF";
+    {
+        testsupport::AsUnprivilegedUser operatorOnly;
+        wxTEST_DIALOG(fetch(1, "Scan-PDF"),
+                      ExpectMessageBox(wxString("Scan-PDF.pdf") + kExists, "info", kQuestion, wxID_NO), closeRename());
+    }
+    EXPECT_EQ(readFile(out + "/Scan-PDF.pdf"), "older");
 }
 
 TEST_F(PageTransferTest, ARunKeepsOneConnectionOpenAndGetsOnWithAScannerThatClosesEach) {

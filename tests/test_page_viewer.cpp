@@ -5,17 +5,22 @@
 #include "support/DialogTesting.h"
 #include "support/GuiTest.h"
 #include "support/SamplePages.h"
+#include "support/SamplePictures.h"
 #include "support/ScannerPresets.h"
 #include "support/ScannerSimulator.h"
+#include "support/TestFiles.h"
 #include "support/TestFrame.h"
 #include "ui/forms/ImgFrame.h"
 
 #include <wx/image.h>
+#include <wx/log.h>
 #include <wx/mstream.h>
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
+#include <stdexcept>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -266,6 +271,199 @@ TEST(PageImage, HeadersDeclaringMoreThanTheBoundAreRefusedUndecoded) {
         EXPECT_EQ(detected, c.detected);
     }
     EXPECT_FALSE(pageimage::pictureHeaderFits(nullptr, 0, wxBITMAP_TYPE_ANY));
+}
+
+namespace {
+
+bool fits(const std::string& bytes, wxBitmapType type = wxBITMAP_TYPE_ANY, wxBitmapType* detected = nullptr) {
+    return pageimage::pictureHeaderFits(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), type,
+                                        detected);
+}
+
+}  // namespace
+
+// Every format the program's image handlers read: a small picture is found
+// by its content and decodes to its own pixels, by that format's decoder
+// alone; one whose header declares more than the bound is refused before
+// any decoder is asked for it, so none allocates it.
+TEST(PageImage, EveryFormatTheHandlersReadDecodesAndOneDeclaringTooMuchIsNeverDecoded) {
+    wxInitAllImageHandlers();
+    const wxImage expected = samplepictures::smallPicture();
+    for (const samplepictures::Sample& sample : samplepictures::everyFormat()) {
+        SCOPED_TRACE(sample.name);
+        wxBitmapType detected = wxBITMAP_TYPE_INVALID;
+        EXPECT_TRUE(fits(sample.small, wxBITMAP_TYPE_ANY, &detected));
+        EXPECT_EQ(detected, sample.format);
+        EXPECT_TRUE(fits(sample.small, sample.format));
+
+        samplepictures::DecoderCalls calls;
+        wxImage image;
+        ASSERT_TRUE(pageimage::decode(sample.small.data(), sample.small.size(), wxBITMAP_TYPE_ANY, image));
+        EXPECT_EQ(image.GetSize(), wxSize(160, 120));
+        if (sample.exact) {
+            EXPECT_TRUE(testsupport::samePixels(image, expected));
+        }
+        // XPM text is decoded from its strings, without the handler (below).
+        const int decodings = sample.format == wxBITMAP_TYPE_XPM ? 0 : 1;
+        EXPECT_EQ(calls.total(), decodings);
+
+        EXPECT_FALSE(fits(sample.tooLarge));
+        EXPECT_FALSE(fits(sample.tooLarge, sample.format));
+        EXPECT_FALSE(pageimage::decode(sample.tooLarge.data(), sample.tooLarge.size(), wxBITMAP_TYPE_ANY, image));
+        EXPECT_FALSE(image.IsOk());
+        EXPECT_EQ(calls.total(), decodings);
+    }
+}
+
+namespace {
+
+std::string sampleIn(const char* format, bool tooLarge = false) {
+    for (const samplepictures::Sample& sample : samplepictures::everyFormat())
+        if (std::string(sample.name) == format) return tooLarge ? sample.tooLarge : sample.small;
+    throw std::runtime_error(std::string("no sample ") + format);
+}
+
+void set16le(std::string& bytes, std::size_t at, unsigned v) {
+    bytes[at] = static_cast<char>(v);
+    bytes[at + 1] = static_cast<char>(v >> 8);
+}
+
+void set32le(std::string& bytes, std::size_t at, std::uint32_t v) {
+    set16le(bytes, at, v & 0xffff);
+    set16le(bytes, at + 2, v >> 16);
+}
+
+std::string patched(std::string bytes, const std::function<void(std::string&)>& change) {
+    change(bytes);
+    return bytes;
+}
+
+}  // namespace
+
+// What else each format's reader trusts in its header besides the size,
+// where trusting it would make the reader write or read outside its memory,
+// divide by zero or exhaust its stack: refused too, before decoding. And
+// what the readers take besides: comments in a PNM header, a PNG in an icon.
+TEST(PageImage, HeaderValuesTheReadersTrustAreCheckedToo) {
+    wxInitAllImageHandlers();
+    const std::string gif = sampleIn("GIF"), pnm = sampleIn("PNM"), pcx = sampleIn("PCX"), tga = sampleIn("TGA");
+    const std::string iff = sampleIn("IFF"), ico = sampleIn("ICO"), png = sampleIn("PNG");
+    const std::string pnmData = pnm.substr(pnm.find("255\n") + 4);
+    // An icon of two pictures: the small one, then one declaring too much.
+    const std::string dib = ico.substr(22), hugeDib = sampleIn("ICO", true).substr(22);
+    std::string twoPictures = std::string("\0\0\1\0\2\0", 6) + ico.substr(6, 16) + ico.substr(6, 16) + dib + hugeDib;
+    set32le(twoPictures, 6 + 12, 38);
+    set32le(twoPictures, 22 + 12, static_cast<std::uint32_t>(38 + dib.size()));
+    auto iconHolding = [](const std::string& picture) {
+        std::string icon = std::string("\0\0\1\0\1\0", 6) + std::string(16, '\0') + picture;
+        icon[6] = static_cast<char>(160);
+        icon[7] = static_cast<char>(120);
+        set32le(icon, 6 + 12, 22);
+        return icon;
+    };
+    const std::string ani = samplepictures::animatedCursor(sampleIn("CUR"));
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool fits;
+    };
+    const Case cases[] = {
+        // The frame buffer would be allocated empty and written, the code
+        // tables written past their end.
+        {"gif picture of no width", patched(gif, [](std::string& b) { set16le(b, samplepictures::gifPictureAt(b) + 5, 0); }),
+         false},
+        {"gif code size 12", patched(gif, [](std::string& b) { b[samplepictures::gifPictureAt(b) + 10] = 12; }), false},
+        {"pnm with comments", "P6\n# scanner picture\n160 120\n# most\n255\n" + pnmData, true},
+        {"pnm largest value 0", "P6\n160 120\n0\n" + pnmData, false},
+        {"pnm largest value 65536, read as 0", "P6\n160 120\n65536\n" + pnmData, false},
+        {"pnm width with a sign", "P6\n-160 120\n255\n" + pnmData, false},
+        {"pnm of thousands of comment lines", "P6\n" + [] { std::string c; for (int i = 0; i < 5000; ++i) c += "#\n"; return c; }() + "160 120\n255\n" + pnmData, false},
+        {"pcx rows shorter than its width", patched(pcx, [](std::string& b) { set16le(b, 66, 100); }), false},
+        {"pcx corners the wrong way round", patched(pcx, [](std::string& b) { set16le(b, 4, 200); }), false},
+        {"tga colour map not from its first entry",
+         patched(tga, [](std::string& b) { b[1] = 1; b[2] = 1; b[16] = 8; set16le(b, 3, 5); set16le(b, 5, 4); b[7] = 24; }),
+         false},
+        {"tga colour map of 64-bit entries",
+         patched(tga, [](std::string& b) { b[1] = 1; b[2] = 1; b[16] = 8; set16le(b, 5, 4); b[7] = 64; }), false},
+        {"tga origin beyond its width", patched(tga, [](std::string& b) { set16le(b, 8, 161); }), false},
+        // Looked up in, or given alpha values through, what is not there.
+        {"tga colour-mapped without a colour map", patched(tga, [](std::string& b) { b[2] = 1; b[16] = 8; }), false},
+        {"tga of 16 bits a pixel with 24-bit map entries",
+         patched(tga, [](std::string& b) { b[1] = 1; b[16] = 16; b[7] = 24; }), false},
+        {"iff transparent colour outside its map", patched(iff, [](std::string& b) { b[32] = 0; b[33] = 8; }), false},
+        {"iff of 24 planes without a colour map", patched(iff, [](std::string& b) { b[28] = 24; b.erase(40, 32); }),
+         false},
+        {"iff of 30 planes", patched(iff, [](std::string& b) { b[28] = 30; }), false},
+        {"iff body cut short", iff.substr(0, iff.size() - 100), false},
+        {"icon whose second picture declares too much", twoPictures, false},
+        {"icon holding a png", iconHolding(png), true},
+        {"icon holding a png declaring too much", iconHolding(sampleIn("PNG", true)), false},
+        {"animated cursor whose first step names a missing icon",
+         patched(ani, [](std::string& b) { b.insert(56, std::string("seq \4\0\0\0\3\0\0\0", 12)); }), false},
+        {"animated cursor with a header of another size", patched(ani, [](std::string& b) { b[16] = 32; }), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(fits(c.bytes), c.fits);
+        samplepictures::DecoderCalls calls;
+        wxImage image;
+        EXPECT_EQ(pageimage::decode(c.bytes.data(), c.bytes.size(), wxBITMAP_TYPE_ANY, image), c.fits);
+        if (c.fits) {
+            EXPECT_EQ(image.GetSize(), wxSize(160, 120));
+            EXPECT_TRUE(testsupport::samePixels(image, samplepictures::smallPicture()));
+        } else {
+            EXPECT_EQ(calls.total(), 0);
+        }
+    }
+}
+
+// GIFs the fuzz target found: the decoder gives up on codes that fill its
+// table without a clear code and on a code size of 1, and then does not free
+// the frame it allocated; it read 4 GiB of nothing after data that ended
+// just past a sub-block the data cut short. The first two are refused
+// before decoding, the last shows what its whole sub-blocks hold.
+TEST(PageImage, GifCodesTheDecoderGivesUpOnAreRefusedAndCutDataEnds) {
+    wxInitAllImageHandlers();
+    const struct {
+        const char* seed;
+        bool decodes;
+        wxSize size;
+    } cases[] = {
+        {"gif_table_filled_without_a_clear_code", false, {}},
+        {"gif_code_size_1", false, {}},
+        {"gif_data_ending_two_bytes_into_a_sub_block", true, {100, 50}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seed);
+        std::ifstream in(std::string(VELDO_SOURCE_DIR) + "/tests/fuzz/corpus/page_image/" + c.seed, std::ios::binary);
+        const std::string bytes = std::string(std::istreambuf_iterator<char>(in), {}).substr(1);
+        ASSERT_FALSE(bytes.empty());
+        samplepictures::DecoderCalls calls;
+        wxImage image;
+        EXPECT_EQ(pageimage::decode(bytes.data(), bytes.size(), wxBITMAP_TYPE_ANY, image), c.decodes);
+        EXPECT_EQ(calls.total(), c.decodes ? 1 : 0);
+        if (c.decodes) {
+            EXPECT_EQ(image.GetSize(), c.size);
+        }
+    }
+}
+
+// A GIF animation shows its first picture. Its later frames are never read:
+// this one's second frame is larger than its screen, which the decoder
+// refuses the whole animation for when it reads that far.
+TEST(PageImage, AGifShowsItsFirstPictureWithoutReadingItsFrames) {
+    wxInitAllImageHandlers();
+    std::string animation = sampleIn("GIF");
+    animation.replace(3, 3, "89a");
+    animation.pop_back();  // the end
+    animation += std::string("\x2c\0\0\0\0\x2c\x01\x2c\x01\0\x02\x02\x4c\x01\0;", 17);
+    wxImage image;
+    ASSERT_TRUE(pageimage::decode(animation.data(), animation.size(), wxBITMAP_TYPE_ANY, image));
+    EXPECT_TRUE(testsupport::samePixels(image, samplepictures::smallPicture()));
+
+    wxMemoryInputStream whole(animation.data(), animation.size());
+    wxLogNull quiet;
+    EXPECT_FALSE(wxImage().LoadFile(whole, wxBITMAP_TYPE_GIF));
 }
 
 // XPM text is split into its strings here and handed to the decoder's

@@ -6,7 +6,9 @@
 #include "settings/ProfileFile.h"
 #include "settings/ProfileGlobals.h"
 #include "settings/SettingsGlobals.h"
+#include "support/DialogTesting.h"
 #include "support/GuiTest.h"
+#include "support/HardConditions.h"
 #include "support/TestFrame.h"
 
 #include <gtest/gtest.h>
@@ -448,4 +450,34 @@ TEST_F(ProfilesTest, ApplyOverABrokenEntryKeepsTheFileAsideAndTheOtherProfiles) 
     for (int i : {0, 1, 3, 7}) {
         EXPECT_EQ(saved["profiles"][profileKey(i)], doc["profiles"][profileKey(i)]) << i;
     }
+}
+
+// The same where the folder is root's and the file the operator's: the file
+// cannot be kept aside, so Apply leaves it as it is, says so once, and every
+// later Apply of the run stores the profile in memory only.
+TEST_F(ProfilesTest, ApplyOverABrokenEntryThatCannotBeKeptAsideLeavesTheFile) {
+    if (!testsupport::AsUnprivilegedUser::possible()) GTEST_SKIP() << "acting as another user needs root";
+    json doc = eightDistinctProfiles();
+    doc["profiles"]["profile3"] = json::array({1, 2});
+    const std::string original = doc.dump();
+    writeFile(profilesPath(), original);
+    constexpr uid_t kNobody = testsupport::AsUnprivilegedUser::kNobody;
+    ASSERT_EQ(::chown(profilesPath().c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(::chmod((install::appFolder() + "JSON").c_str(), 0755), 0);
+    {
+        testsupport::AsUnprivilegedUser operatorOnly;
+        TestFrame* frame = TestFrame::create();
+        frame->pdProfile->SetSelection(2);
+        wxTEST_DIALOG(frame->SaveJSON(),
+                      ExpectMessageBox(wxString::FromUTF8("This settings file cannot be read and could not be moved "
+                                                          "aside: " + profilesPath() +
+                                                          "\nIt was left as it is; the settings are not saved to it "
+                                                          "while the program runs."),
+                                       "Exclamation", wxOK | wxICON_EXCLAMATION));
+        frame->pdProfile->SetSelection(5);
+        frame->SaveJSON();
+        EXPECT_EQ(j_profiles["profiles"]["profile6"], profileJson(pageValues(frame)));
+    }
+    EXPECT_EQ(readFile(profilesPath()), original);
+    EXPECT_FALSE(exists(profilesPath() + ".unreadable"));
 }

@@ -3,7 +3,9 @@
 #include "scanner/HostNames.h"
 #include "scanner/ScannerGlobals.h"
 #include "settings/SettingsGlobals.h"
+#include "support/DialogTesting.h"
 #include "support/GuiTest.h"
+#include "support/HardConditions.h"
 #include "support/TestFrame.h"
 #include "support/TestFiles.h"
 #include "support/TestRoot.h"
@@ -12,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sys/stat.h>
@@ -155,6 +158,72 @@ TEST_F(StartupSettingsTest, AnUnreadableFileIsKeptAsideBeforeTheFirstSave) {
     EXPECT_EQ(readFile(settingsPath() + ".unreadable"), broken);
     EXPECT_EQ(readFile(settingsPath() + ".unreadable.2"), second);
     EXPECT_EQ(savedSettings().size(), 10u);
+}
+
+// The operator's own settings file, unreadable, in a folder owned by root:
+// it cannot be moved aside, so no save of the run writes it, and the
+// operator is told once, at start, in the language the program starts in.
+TEST_F(StartupSettingsTest, AnUnreadableFileThatCannotBeKeptAsideIsNeverWritten) {
+    if (!testsupport::AsUnprivilegedUser::possible()) GTEST_SKIP() << "acting as another user needs root";
+    constexpr uid_t kNobody = testsupport::AsUnprivilegedUser::kNobody;
+    const std::string validProfiles =
+        R"({"profiles":{"profile1":{"Color":2,"DPI":1,"ScanningSide":0,"SLBalRed":12}}})";
+    struct Case {
+        const char* what;
+        std::string lastSetting;
+        std::string profiles;
+        const char* unreadable;  // the file the box names
+        const char* text;
+        const char* leftAsIs;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"last settings, English", "{\"ScannerIP\":\"10.0.0.1\",", validProfiles, "lastsetting.json",
+         "This settings file cannot be read and could not be moved aside: ",
+         "It was left as it is; the settings are not saved to it while the program runs.", "Exclamation"},
+        {"profiles, Simplified Chinese", R"({"Language":2,"ScannerIP":"10.0.0.2"})", "{\"profiles\":{\"profile1\"",
+         "JSONprofiles.json", u8"此设定文件无法读取，也无法移至一旁保留：",
+         u8"文件已保持原状，程序运行期间不会将设定保存到此文件。", u8"注意"},
+        {"profiles, Traditional Chinese", R"({"Language":1})", "[\"not profiles\"]", "JSONprofiles.json",
+         u8"此設定文件無法讀取，也無法移至一旁保留：", u8"文件已保持原狀，程式執行期間不會將設定保存到此文件。",
+         u8"注意"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string folder = testsupport::freshInstallRoot() + "app/JSON/";
+        const std::string lastSetting = folder + "lastsetting.json";
+        const std::string profiles = folder + "JSONprofiles.json";
+        for (const auto& [path, text] : {std::pair{lastSetting, c.lastSetting}, std::pair{profiles, c.profiles}}) {
+            testsupport::writeFile(path, text);
+            ASSERT_EQ(::chown(path.c_str(), kNobody, kNobody), 0);
+        }
+        ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+        const std::string named = folder + c.unreadable;
+        {
+            testsupport::AsUnprivilegedUser operatorOnly;
+            TestFrame* frame = nullptr;
+            wxTEST_DIALOG(frame = TestFrame::create(),
+                          ExpectMessageBox(wxString::FromUTF8(c.text + named + "\n" + c.leftAsIs),
+                                           wxString::FromUTF8(c.caption), wxOK | wxICON_EXCLAMATION));
+            ASSERT_NE(frame, nullptr);
+            // Every save of the run, silently: the operator was told.
+            frame->SIPAdd->SetValue("10.9.9.9");
+            frame->pdProfile->SetSelection(3);
+            EXPECT_EQ(frame->SaveLastSetting(), named != lastSetting);
+            frame->SaveJSON();
+            frame->SaveJSON();
+            frame->Close();
+        }
+        EXPECT_EQ(readFile(named), named == lastSetting ? c.lastSetting : c.profiles);
+        EXPECT_FALSE(std::filesystem::exists(named + ".unreadable"));
+        // The other file is written as always.
+        if (named == lastSetting) {
+            EXPECT_EQ(json::parse(readFile(profiles))["profiles"]["profile4"]["Color"], 2);
+        } else {
+            EXPECT_EQ(savedSettings()["ScannerIP"], "10.9.9.9");
+        }
+        destroyAllWindows();
+    }
 }
 
 TEST_F(StartupSettingsTest, ASaveThatCannotWriteSaysSoAndKeepsTheOldFile) {
