@@ -271,14 +271,16 @@ TEST(RequestProcedure, UploadsNeverWaitForAnInterimAnswer) {
 // and longer in all than an exchange may take, arrive whole; a status read
 // from the same scanner is given up at the exchange limit.
 TEST_F(GuiTest, SlowPagesAndLogsArriveWholeWhereAStatusReadIsGivenUp) {
-    scanner::requestLimits().exchangeMs = 300;
-    scanner::requestLimits().transferStallSeconds = 1;
     EmbeddedScanner scanner("E-2");
     TestFrame* frame = TestFrame::create();
     frame->SIPAdd->SetValue(wxString::FromUTF8(scanner.address()));
     wxCommandEvent click(wxEVT_BUTTON);
+    // The session opens within the usual limits; on a busy machine one of
+    // its requests may take longer than the short limit below.
     frame->On_StartSession_Click(click);
     ASSERT_TRUE(b_connected);
+    scanner::requestLimits().exchangeMs = 300;
+    scanner::requestLimits().transferStallSeconds = 1;
 
     const std::string page = "\xff\xd8 slow page \xff\xd9";
     scanner.answer("GET", "/api/session/image/1", {200, page, 0, false, 50, "image/jpeg"});
