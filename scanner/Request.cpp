@@ -4,6 +4,7 @@
 #include "settings/TextConv.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -45,12 +46,28 @@ int Seek_Callback(void* uploadBuffer, curl_off_t offset, int origin) {
 std::size_t WriteImage_Callback(char* data, std::size_t size, std::size_t count, void* imageBuffer) {
     auto* image = static_cast<ImageBuffer*>(imageBuffer);
     const std::size_t n = size * count;
-    auto* grown = static_cast<char*>(std::realloc(image->data, image->size + n + 1));
-    if (grown == nullptr) {
-        std::printf("not enough memory (realloc returned NULL)\n");
-        return 0;  // ends the transfer with a write error
+    const std::size_t needed = image->size + n + 1;
+    if (needed > image->capacity) {
+        // Doubled, not grown by each piece: a page of megabytes comes in
+        // pieces of kilobytes, and growing by each would copy the page
+        // received so far once per piece.
+        std::size_t capacity = std::max<std::size_t>(image->capacity, 64 * 1024);
+        while (capacity < needed) {
+            capacity = capacity > SIZE_MAX / 2 ? needed : capacity * 2;
+        }
+        auto* grown = static_cast<char*>(std::realloc(image->data, capacity));
+        if (grown == nullptr && capacity > needed) {
+            // Memory for the page itself may still be there.
+            capacity = needed;
+            grown = static_cast<char*>(std::realloc(image->data, capacity));
+        }
+        if (grown == nullptr) {
+            std::printf("not enough memory (realloc returned NULL)\n");
+            return 0;  // ends the transfer with a write error
+        }
+        image->data = grown;
+        image->capacity = capacity;
     }
-    image->data = grown;
     std::memcpy(image->data + image->size, data, n);
     image->size += n;
     image->data[image->size] = '\0';

@@ -27,6 +27,7 @@ struct UploadBuffer {
 struct ImageBuffer {
     char* data = nullptr;
     std::size_t size = 0;
+    std::size_t capacity = 0;  // bytes allocated at data
 
     ImageBuffer() = default;
     ImageBuffer(const ImageBuffer&) = delete;

@@ -126,6 +126,29 @@ TEST(RequestProcedure, MethodsBodiesAndSinks) {
     EXPECT_EQ(requests[3].method, "DELETE");
 }
 
+// A page of megabytes arrives in memory in pieces of kilobytes, through the
+// buffer's growth: every byte in its place, one zero byte after them.
+TEST(RequestProcedure, APageIntoMemoryArrivesWholeFollowedByAZeroByte) {
+    std::string page(3 * 1024 * 1024 + 17, '\0');
+    for (std::size_t i = 0; i < page.size(); ++i) page[i] = static_cast<char>((i * 131) ^ (i >> 12));
+    ScannerSimulator scanner;
+    scanner.setReply("GET", "/page", {200, "image/tiff", page});
+    scanner.setReply("GET", "/small", {200, "image/jpeg", "tiny"});
+
+    for (const std::string& body : {page, std::string("tiny")}) {
+        SCOPED_TRACE(body.size());
+        ImageBuffer memory;
+        scanner::Request request;
+        request.url = scannerUrl(scanner.address(), body.size() == 4 ? "/small" : "/page");
+        request.sink = scanner::Sink::Memory;
+        request.memory = &memory;
+        EXPECT_EQ(scanner::perform(request).code, CURLE_OK);
+        ASSERT_EQ(memory.size, body.size());
+        EXPECT_TRUE(std::string(memory.data, memory.size) == body);
+        EXPECT_EQ(memory.data[memory.size], '\0');
+    }
+}
+
 TEST(RequestProcedure, TransportFailuresCarryTheLibraryText) {
     scanner::Request refused;
     refused.url = scannerUrl("127.0.0.1:" + std::to_string(ScannerSimulator::closedPort()), "/");
@@ -263,14 +286,16 @@ TEST(RequestProcedure, UploadsNeverWaitForAnInterimAnswer) {
 // and longer in all than a status read may take, arrive whole; a status
 // read from the same scanner is given up at its limit.
 TEST_F(GuiTest, SlowPagesAndLogsArriveWholeWhereAStatusReadIsGivenUp) {
-    scanner::requestLimits().statusMs = 300;
-    scanner::requestLimits().transferStallSeconds = 1;
     EmbeddedScanner scanner("E-2");
     TestFrame* frame = TestFrame::create();
     frame->SIPAdd->SetValue(wxString::FromUTF8(scanner.address()));
     wxCommandEvent click(wxEVT_BUTTON);
+    // The session opens within the usual limits; on a busy machine one of
+    // its requests may take longer than the short limit below.
     frame->On_StartSession_Click(click);
     ASSERT_TRUE(b_connected);
+    scanner::requestLimits().statusMs = 300;
+    scanner::requestLimits().transferStallSeconds = 1;
 
     const std::string page = "\xff\xd8 slow page \xff\xd9";
     scanner.answer("GET", "/api/session/image/1", {200, page, 0, false, 50, "image/jpeg"});

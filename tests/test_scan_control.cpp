@@ -318,14 +318,17 @@ class StalledScannerTest : public GuiTest {
 protected:
     void SetUp() override {
         GuiTest::SetUp();
-        scanner::requestLimits().statusMs = 200;
         tickPacing().firstRetry = std::chrono::milliseconds(400);
         tickPacing().longestRetry = std::chrono::milliseconds(800);
         frame = TestFrame::create();
         frame->tmrScanStatus.Stop();
         frame->SIPAdd->SetValue(wxString::FromUTF8(scanner.address()));
+        // The session opens within the usual limits: its requests are not
+        // what is checked, and on a busy machine one may take longer than
+        // the short limit below.
         frame->On_StartSession_Click(click);
         ASSERT_TRUE(b_connected);
+        scanner::requestLimits().statusMs = 200;
         scanner.clearRequests();
     }
 
@@ -379,6 +382,14 @@ TEST_F(StalledScannerTest, ASilentScannerIsAskedLessAndLessOftenAndUsedAgainOnce
     EXPECT_EQ(operatorAnswers.mostOpenAtOnce(), 1);
     EXPECT_TRUE(b_connected);
 
+    // Once it answers, an answer is never given up here, and a wait of
+    // failure would be 5 s: far longer than the waits of answers (four
+    // times a read, a few milliseconds each, or a few hundred on a busy
+    // machine), so that the two never meet. The wait already running is
+    // the last failure's (800 ms).
+    scanner::requestLimits().statusMs = scanner::RequestLimits{}.statusMs;
+    tickPacing().firstRetry = std::chrono::milliseconds(5000);
+    tickPacing().longestRetry = std::chrono::milliseconds(5000);
     scanner.setSilent(false);
     scanner.answer("GET", "/api/session", {200, testsupport::scanStatusAnswer(4, "Scanning")});
     const std::size_t boxes = operatorAnswers.boxes().size();
@@ -389,11 +400,11 @@ TEST_F(StalledScannerTest, ASilentScannerIsAskedLessAndLessOftenAndUsedAgainOnce
         },
         3000));
     EXPECT_EQ(frame->mtxtStatus->GetValue(), "Scanning");
-    // Answered at once: the next ticks read again without the waits of
-    // failure (the shortest here is 400 ms).
+    // Answered: the next ticks read again without the waits of failure;
+    // within 2.5 s, half the wait of a failure, at least twice.
     scanner.clearRequests();
-    tickFor(600);
-    EXPECT_GE(scanner.count("GET", "/api/session"), 3u);
+    tickFor(2500);
+    EXPECT_GE(scanner.count("GET", "/api/session"), 2u);
     EXPECT_EQ(operatorAnswers.boxes().size(), boxes);
 }
 

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -143,10 +144,12 @@ TEST_F(LogTest, WithoutASessionTheEndIsStillSentAndEachFetchAddsTheWholeLog) {
     EXPECT_EQ(scanner.requests("DELETE", "/api/session")[0].target, "/api/session?SessionId=");
     const std::string first = shownPath();
 
-    // The next second gets a file of its own.
-    const auto started = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    while (std::chrono::system_clock::to_time_t(std::chrono::system_clock::now()) == started)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // The next second gets a file of its own. The second is read from the
+    // clock the program names its files by, std::time: it moves to a new
+    // second up to a few ticks after the precise clock does, so waiting on
+    // the precise clock could give the next fetch the first one's name.
+    const std::time_t started = std::time(nullptr);
+    while (std::time(nullptr) == started) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     serveLog("one\ntwo\nthree");
     FETCH_LOG();
     const std::string second = shownPath();

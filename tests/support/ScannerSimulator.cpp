@@ -214,6 +214,14 @@ struct ScannerSimulator::Impl {
         // every request, and no idle connection can hold the stop up.
         server.set_keep_alive_max_count(1);
         server.set_keep_alive_timeout(1);
+        // The client's own limits decide when a request is given up, never
+        // the server's: a client may read a large page slowly (a checking
+        // build on a busy machine holds each piece for a while), and the
+        // library's 5 s would then cut the answer it is still reading. A
+        // minute is twice the client's longest wait (a transfer's 30 s
+        // without a byte); a test that wants a cut answer asks for one.
+        server.set_read_timeout(60, 0);
+        server.set_write_timeout(60, 0);
         auto handler = [this](const httplib::Request& in, httplib::Response& out) { serve(in, out); };
         server.Get(".*", handler);
         server.Post(".*", handler);
