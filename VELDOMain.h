@@ -19,7 +19,7 @@
 class VELDOFrame : public GUIFrame {
 public:
     explicit VELDOFrame(wxWindow* parent);
-    ~VELDOFrame() override = default;
+    ~VELDOFrame() override;
 
     // The frame's own operations, in declaration (virtual-table) order.
     virtual void InitParameter();
@@ -139,6 +139,12 @@ private:
     void showProfile(const struct ProfileRecord& profile);
     // Empties the status and session fields and shows the offline picture.
     void resetOffline();
+    // GetScannerStatus: true when the scanner's answer was shown.
+    bool readScannerStatus();
+    // After a Start Scan that was given up: whether the scan status, read
+    // without any box, shows a scan running or more pages than
+    // `scannedBefore`.
+    bool scanHasStarted(int scannedBefore);
     // The scan-status request with its failure boxes; nothing on failure.
     std::optional<SessionStatusRecord> readScanStatus();
     void showScanCounters(const SessionStatusRecord& record);
@@ -177,6 +183,8 @@ private:
     // up, and a silent or slow scanner does not hold the window.
     bool m_ticking = false;
     TickPacer m_scanStatusPacer;
+    // The window is closing: a further close request changes nothing.
+    bool m_closing = false;
 
     // The token list chooses a row on a click and on the keys that activate
     // a row (Enter, Space). What the list reports by itself chooses nothing:

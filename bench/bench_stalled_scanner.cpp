@@ -128,6 +128,9 @@ struct Case {
     const char* name;
     std::function<void(EmbeddedScanner&)> stall;
     std::function<void(EmbeddedScanner&)> heal;
+    // Whether End Session reaches the scanner; one that never answers keeps
+    // the session open on both sides.
+    bool endAnswered;
 };
 
 bool run(const Case& c) {
@@ -154,9 +157,15 @@ bool run(const Case& c) {
         frame->bpEndSession->GetEventHandler()->ProcessEvent(click);
     });
     const bool ended = !b_connected;
+    // Once it answers again, a session left open is ended before the next.
+    c.heal(scanner);
+    if (!ended) {
+        wxCommandEvent click(wxEVT_BUTTON, frame->bpEndSession->GetId());
+        click.SetEventObject(frame->bpEndSession);
+        frame->bpEndSession->GetEventHandler()->ProcessEvent(click);
+    }
 
     // A new session for the close; the scanner stalls again once it is open.
-    c.heal(scanner);
     runLoop(1500);
     openSession(*frame, scanner);
     c.stall(scanner);
@@ -168,7 +177,7 @@ bool run(const Case& c) {
                 100 * share, reads, boxes, operatorAnswers.mostOpenAtOnce());
     std::printf("  End Session, from the first click: %5.2f s%s\n", endSession, ended ? "" : " (session still open)");
     std::printf("  closing the window, from the first request: %5.2f s\n", close);
-    return ended && close >= 0 && wxTopLevelWindows.empty();
+    return ended == c.endAnswered && close >= 0 && wxTopLevelWindows.empty();
 }
 
 }  // namespace
@@ -182,13 +191,15 @@ int main(int argc, char** argv) {
     const Case cases[] = {
         {"scanner that accepts connections and never answers",
          [](EmbeddedScanner& scanner) { scanner.setSilent(true); },
-         [](EmbeddedScanner& scanner) { scanner.setSilent(false); }},
+         [](EmbeddedScanner& scanner) { scanner.setSilent(false); }, false},
         {"scanner that answers the status path after 2.5 s",
          [&](EmbeddedScanner& scanner) { scanner.answer("GET", "/api/session", {200, slowStatus, 2500}); },
-         [](EmbeddedScanner&) {}},
+         [](EmbeddedScanner&) {}, true},
     };
-    std::printf("target: the window takes input at least 75 %% of the minute (blocked at most 25 %%); End Session\n"
-                "and closing each done within 10 s of the first request\n");
+    std::printf("target: the window takes input at least two thirds of the minute (blocked at most a third), one box\n"
+                "open at a time; against the slow scanner, End Session and closing each done within 10 s of the\n"
+                "first request; against the silent one, both give up within their limits (End Session 10 s, the\n"
+                "close's status read 3 s and then its End Session) and the window still closes\n");
     bool ok = true;
     for (const Case& c : cases) {
         ok = run(c) && ok;

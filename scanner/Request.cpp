@@ -31,6 +31,17 @@ std::size_t Read_Callback(char* destination, std::size_t size, std::size_t count
     return n;
 }
 
+int Seek_Callback(void* uploadBuffer, curl_off_t offset, int origin) {
+    auto* upload = static_cast<UploadBuffer*>(uploadBuffer);
+    if (origin != SEEK_SET || offset < 0 || static_cast<curl_off_t>(upload->length) < offset) {
+        return CURL_SEEKFUNC_CANTSEEK;
+    }
+    const auto from = static_cast<std::size_t>(offset);
+    upload->data = upload->start + from;
+    upload->remaining = upload->length - from;
+    return CURL_SEEKFUNC_OK;
+}
+
 std::size_t WriteImage_Callback(char* data, std::size_t size, std::size_t count, void* imageBuffer) {
     auto* image = static_cast<ImageBuffer*>(imageBuffer);
     const std::size_t n = size * count;
@@ -74,24 +85,42 @@ void initialiseLibraryOnce() {
 // Set while a LeavingRequests lives.
 bool g_leaving = false;
 
+scanner::WaitIndicator* g_waitIndicator = nullptr;
+
+// Reports the request's wait to the indicator for its lifetime.
+class Waiting {
+public:
+    Waiting() : m_indicator(g_waitIndicator) {
+        if (m_indicator != nullptr) m_indicator->begin();
+    }
+    ~Waiting() {
+        if (m_indicator != nullptr) m_indicator->end();
+    }
+    Waiting(const Waiting&) = delete;
+    Waiting& operator=(const Waiting&) = delete;
+
+private:
+    scanner::WaitIndicator* m_indicator;
+};
+
 void setLimits(CURL* curl, scanner::Kind kind) {
     const scanner::RequestLimits& limits = scanner::requestLimits();
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, limits.connectMs);
     long totalMs = 0;  // none
     switch (kind) {
+    case scanner::Kind::Status:
+        totalMs = g_leaving ? limits.leavingStatusMs : limits.statusMs;
+        break;
     case scanner::Kind::Exchange:
         totalMs = limits.exchangeMs;
         break;
-    case scanner::Kind::Leaving:
-        totalMs = limits.leavingMs;
+    case scanner::Kind::Lengthy:
+        totalMs = limits.lengthyMs;
         break;
     case scanner::Kind::Transfer:
         curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
         curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, limits.transferStallSeconds);
         break;
-    }
-    if (g_leaving) {
-        totalMs = totalMs == 0 ? limits.leavingMs : std::min(totalMs, limits.leavingMs);
     }
     if (totalMs > 0) {
         curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, totalMs);
@@ -154,6 +183,10 @@ LeavingRequests::~LeavingRequests() {
     }
 }
 
+void setWaitIndicator(WaitIndicator* indicator) {
+    g_waitIndicator = indicator;
+}
+
 Response perform(const Request& request) {
     initialiseLibraryOnce();
     Response response;
@@ -173,7 +206,7 @@ Response perform(const Request& request) {
         curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     }
 
-    UploadBuffer upload{request.body.data(), request.body.size()};
+    UploadBuffer upload(request.body.data(), request.body.size());
     // An empty "Expect:" keeps the library from asking for "100 Continue"
     // and waiting a second for it before the body: many small embedded
     // servers never send one.
@@ -189,6 +222,8 @@ Response perform(const Request& request) {
         curl_easy_setopt(curl, CURLOPT_POST, 1L);
         curl_easy_setopt(curl, CURLOPT_READFUNCTION, Read_Callback);
         curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
+        curl_easy_setopt(curl, CURLOPT_SEEKFUNCTION, Seek_Callback);
+        curl_easy_setopt(curl, CURLOPT_SEEKDATA, &upload);
         curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(request.body.size()));
         break;
     case Method::Put:
@@ -196,6 +231,8 @@ Response perform(const Request& request) {
         curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
         curl_easy_setopt(curl, CURLOPT_READFUNCTION, Read_Callback);
         curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
+        curl_easy_setopt(curl, CURLOPT_SEEKFUNCTION, Seek_Callback);
+        curl_easy_setopt(curl, CURLOPT_SEEKDATA, &upload);
         break;
     case Method::Delete:
         curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "DELETE");
@@ -220,8 +257,16 @@ Response perform(const Request& request) {
         break;
     }
 
-    response.code = curl_easy_perform(curl);
+    {
+        const Waiting waiting;
+        response.code = curl_easy_perform(curl);
+    }
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
+    long headBytes = 0;
+    curl_off_t bodyBytes = 0;
+    curl_easy_getinfo(curl, CURLINFO_REQUEST_SIZE, &headBytes);
+    curl_easy_getinfo(curl, CURLINFO_SIZE_UPLOAD_T, &bodyBytes);
+    response.sent = headBytes > 0 && static_cast<std::size_t>(bodyBytes) >= request.body.size();
     const char* contentType = nullptr;
     if (curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &contentType) == CURLE_OK && contentType != nullptr) {
         response.contentType = contentType;

@@ -10,10 +10,17 @@
 #include <cstdio>
 #include <string>
 
-// The cursor over a request body that Read_Callback consumes.
+// The cursor over a request body that Read_Callback consumes. The whole
+// body stays known, so that Seek_Callback can start it again when the
+// library sends the request once more on a new connection.
 struct UploadBuffer {
     const char* data = nullptr;
     std::size_t remaining = 0;
+    const char* start = nullptr;
+    std::size_t length = 0;
+
+    UploadBuffer() = default;
+    UploadBuffer(const char* body, std::size_t size) : data(body), remaining(size), start(body), length(size) {}
 };
 
 // A response collected in memory, followed by one zero byte.
@@ -29,22 +36,31 @@ struct ImageBuffer {
 
 std::size_t Write_Callback(char* data, std::size_t size, std::size_t count, void* responseText);
 std::size_t Read_Callback(char* destination, std::size_t size, std::size_t count, void* uploadBuffer);
+// Moves an UploadBuffer to `offset` from the start of its body (SEEK_SET
+// only: the library rewinds to send the body again).
+int Seek_Callback(void* uploadBuffer, curl_off_t offset, int origin);
 std::size_t WriteImage_Callback(char* data, std::size_t size, std::size_t count, void* imageBuffer);
 std::size_t WriteFile_Callback(char* data, std::size_t size, std::size_t count, void* file);
 
 namespace scanner {
 
 // What a request is for, which decides how long it may hold the window.
+// Each limit covers what a slow but working scanner takes to answer, a
+// link that loses a few packets on the way (each loss costs the system's
+// retransmission wait, a second or more on a new connection), and no more:
+// a scanner that has stopped answering gives the window back after one such
+// wait.
 enum class Kind {
-    // A few hundred bytes of JSON or nothing: the scanner and scan status,
-    // the session, the configuration, starting and stopping a scan, page
-    // deletion. Limited in all, so that a scanner that has stopped
-    // answering gives the window back.
+    // The scanner, session and scan status: a slow scanner answers within
+    // 2.5 s.
+    Status,
+    // The configuration, a page deletion, ending the session: within 5 s.
     Exchange,
-    // Ending the session: the operator is done with it whatever the scanner
-    // says, and a scanner that does not hear of it ends the session on its
-    // own once it is no longer kept alive. Limited more tightly still.
-    Leaving,
+    // Opening the session and starting or stopping a scan, which the
+    // scanner answers once its hardware is ready: within 15 s. A request of
+    // this kind that is given up may still take effect, which the caller
+    // then has to find out.
+    Lengthy,
     // A page, a picture or the scanner's log: as large as the scan, on
     // whatever network the scanner is on. Only a transfer that stops
     // moving is given up, so a slow one is never cut.
@@ -53,23 +69,25 @@ enum class Kind {
 
 // How long a request may wait. Tests shorten them.
 struct RequestLimits {
-    // Every request: a scanner on the local network connects in
-    // milliseconds, and one that has not in 2 s is not there.
-    long connectMs = 2000;
-    // An exchange in all, connection included: above the 2.5 s a very slow
-    // scanner takes to answer its status, and short enough that a silent
-    // one holds the window for one such wait at a time.
-    long exchangeMs = 3000;
-    // Leaving, in all: ending the session, and every request while the
-    // window closes, so that both are done within seconds of the
-    // operator's asking even behind a status read that is given up.
-    long leavingMs = 1000;
+    // Every request: two lost connection requests (resent after 1 s and
+    // then 2 s more) and a slow link's round trip.
+    long connectMs = 4000;
+    // In all, connection included: twice what the scanner takes, so that
+    // retransmissions fit.
+    long statusMs = 5000;
+    long exchangeMs = 10000;
+    long lengthyMs = 30000;
+    // A status read while the window closes: its answer only decides
+    // whether the session still needs ending, which is done anyway when
+    // the read fails.
+    long leavingStatusMs = 3000;
     // A transfer: no byte for this long ends it.
     long transferStallSeconds = 30;
 };
 RequestLimits& requestLimits();
 
-// While it lives, every request is a leaving one: the window is closing.
+// While it lives, status reads are given up after the shorter limit of
+// leaving: the window is closing.
 class LeavingRequests {
 public:
     LeavingRequests();
@@ -80,6 +98,17 @@ public:
 private:
     bool m_outer;
 };
+
+// Told when each request starts and ends, so that the window can show that
+// it is waiting for the scanner.
+class WaitIndicator {
+public:
+    virtual ~WaitIndicator() = default;
+    virtual void begin() = 0;
+    virtual void end() = 0;
+};
+// The indicator every request reports to from now on; nullptr for none.
+void setWaitIndicator(WaitIndicator* indicator);
 
 enum class Method { Get, Post, Put, Delete };
 
@@ -111,6 +140,10 @@ struct Response {
     long status = 0;
     std::string body;         // Sink::Text only
     std::string contentType;  // empty when the answer named none
+
+    // The request went out whole, so a scanner that was given up on may
+    // still act on it.
+    bool sent = false;
 
     bool transportFailed() const { return code != CURLE_OK; }
     // The library's text for a transport failure.

@@ -15,18 +15,24 @@ namespace {
 scanner::Request emptyPost(const std::string& path, const wxString& sessionId, scanner::Sink sink) {
     scanner::Request request;
     request.method = scanner::Method::Post;
+    request.kind = scanner::Kind::Lengthy;
     request.url = scanner::sessionUrl(s_ipaddress, path, sessionId);
     request.sink = sink;
+    return request;
+}
+
+scanner::Request scanStatusRequest(const wxString& sessionId) {
+    scanner::Request request;
+    request.kind = scanner::Kind::Status;
+    request.url = scanner::sessionUrl(s_ipaddress, s_sessionidurl, sessionId);
+    request.followRedirects = true;
     return request;
 }
 
 }  // namespace
 
 std::optional<SessionStatusRecord> VELDOFrame::readScanStatus() {
-    scanner::Request request;
-    request.url = scanner::sessionUrl(s_ipaddress, s_sessionidurl, mtxtSSessionId->GetValue());
-    request.followRedirects = true;
-    const scanner::Response response = scanner::perform(request);
+    const scanner::Response response = scanner::perform(scanStatusRequest(mtxtSSessionId->GetValue()));
     if (!answered200(response, ss_error)) {
         return std::nullopt;
     }
@@ -89,9 +95,17 @@ void VELDOFrame::On_StartScan_Click(wxCommandEvent&) {
     if (mtxtStatus->GetValue() == "Scanning") {
         return;
     }
+    const int scannedBefore = g_imagescanned;
     const scanner::Response response =
         scanner::perform(emptyPost(s_startscanurl, mtxtSSessionId->GetValue(), scanner::Sink::Discard));
     if (response.transportFailed()) {
+        // Given up after it went out, the scan may have started all the
+        // same; the operator is asked to try again only when it has not,
+        // or a second click would scan the pages a second time.
+        if (response.sent && scanHasStarted(scannedBefore)) {
+            b_scanned = true;
+            return;
+        }
         showTransportFailure(response, ss_error);
         return;
     }
@@ -99,6 +113,15 @@ void VELDOFrame::On_StartScan_Click(wxCommandEvent&) {
     if (!b_scanned) {
         displayhttpcode(response.status);
     }
+}
+
+bool VELDOFrame::scanHasStarted(int scannedBefore) {
+    const scanner::Response response = scanner::perform(scanStatusRequest(mtxtSSessionId->GetValue()));
+    if (response.transportFailed() || response.status != 200) {
+        return false;
+    }
+    const auto record = parseSessionStatus(response.body);
+    return record && (record->state == "Scanning" || record->numImagesScanned > scannedBefore);
 }
 
 void VELDOFrame::StopScan() {

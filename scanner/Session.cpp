@@ -20,29 +20,35 @@ void showStatusPicture(wxStaticBitmap* picture, const wxString& path) {
 }  // namespace
 
 void VELDOFrame::GetScannerStatus() {
+    readScannerStatus();
+}
+
+bool VELDOFrame::readScannerStatus() {
     if (!takeScannerAddress(CIpAdd, SIPAdd, ss_error, wxICON_ERROR)) {
-        return;
+        return false;
     }
 
     scanner::Request request;
+    request.kind = scanner::Kind::Status;
     request.url = scanner::scannerUrl(s_ipaddress, s_scannerstatusurl);
     request.followRedirects = true;
     const scanner::Response response = scanner::perform(request);
     if (response.transportFailed()) {
         logTransportFailure(response);
-        return;
+        return false;
     }
     // The HTTP status is not examined: any answer of this shape counts.
     const auto record = parseScannerStatus(response.body);
     if (!record) {
         showInvalidAnswer();
-        return;
+        return false;
     }
     mtxtStatus->SetValue(fromLocale(record->scannerState));
     mtxtScannerName->SetValue(fromLocale(record->model));
     if (record->scannerState == "Idle") {
         resetOffline();
     }
+    return true;
 }
 
 void VELDOFrame::On_StartSession_Click(wxCommandEvent&) {
@@ -60,6 +66,9 @@ void VELDOFrame::On_StartSession_Click(wxCommandEvent&) {
 
     scanner::Request request;
     request.method = scanner::Method::Post;
+    // The scanner serves one session at a time: one it opens after the
+    // program stopped waiting would lock it, so the opening waits long.
+    request.kind = scanner::Kind::Lengthy;
     request.url = scanner::scannerUrl(s_ipaddress, s_sessionurl);
     request.body = body;
     const scanner::Response response = scanner::perform(request);
@@ -83,6 +92,8 @@ void VELDOFrame::On_StartSession_Click(wxCommandEvent&) {
     mtxtCSessionId->SetValue(sessionId);
     showStatusPicture(bmpScannerStatus, si_online);
     b_connected = true;
+    // Failures of an earlier session do not space this one's status reads.
+    m_scanStatusPacer.reset();
     bpEndSession->Enable();
     bpStartScan->Enable();
     bpStopScan->Enable();
@@ -108,6 +119,7 @@ void VELDOFrame::OnTimerStart(wxTimerEvent&) {
 
 void VELDOFrame::GetSession() {
     scanner::Request request;
+    request.kind = scanner::Kind::Status;
     request.url = scanner::sessionUrl(s_ipaddress, s_sessionidurl, mtxtSSessionId->GetValue());
     request.followRedirects = true;
     const scanner::Response response = scanner::perform(request);
@@ -125,16 +137,21 @@ void VELDOFrame::GetSession() {
 
 void VELDOFrame::EndSession() {
     // Cleared first, so no timer request of this session starts any more.
+    const bool wasConnected = b_connected;
     b_connected = false;
 
     scanner::Request request;
     request.method = scanner::Method::Delete;
-    request.kind = scanner::Kind::Leaving;
     request.url = scanner::sessionUrl(s_ipaddress, s_sessionidurl, mtxtSSessionId->GetValue());
     request.sink = scanner::Sink::Discard;
     const scanner::Response response = scanner::perform(request);
     if (response.transportFailed()) {
         showTransportFailure(response, ss_error);
+        // The scanner may still hold the session, so it stays open here as
+        // well, as the window still shows it: End Session can be pressed
+        // again, and the close ends it. Restored only once the box is
+        // answered, so that no timer box opens behind it.
+        b_connected = wasConnected;
         return;
     }
     // Whatever the status: a session the scanner no longer holds is over too.

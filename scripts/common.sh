@@ -7,10 +7,12 @@ as_root() {
   fi
 }
 
-# Debian 12 packages the program is built from, and what its window needs to
-# look right: a CJK font for the Chinese texts, and GdkPixbuf's SVG loader,
-# which the GTK theme's pictures (check marks, arrows) are drawn with.
-BUILD_PACKAGES="build-essential cmake pkg-config libwxgtk3.2-dev libcurl4-openssl-dev
+# Debian 12 packages the program is built from (GTK's own headers for the
+# close requests the toolkit drops behind a box), and what its window needs
+# to look right: a CJK font for the Chinese texts, and GdkPixbuf's SVG
+# loader, which the GTK theme's pictures (check marks, arrows) are drawn
+# with.
+BUILD_PACKAGES="build-essential cmake pkg-config libwxgtk3.2-dev libgtk-3-dev libcurl4-openssl-dev
   nlohmann-json3-dev libpodofo-dev fonts-wqy-microhei librsvg2-common"
 # What the tests need beside them: GoogleTest, the HTTP server of the
 # scanner simulator, a virtual display for the windows, Xlib for the check

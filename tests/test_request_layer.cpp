@@ -144,20 +144,23 @@ TEST(RequestProcedure, TransportFailuresCarryTheLibraryText) {
     EXPECT_TRUE(scanner::perform(malformed).transportFailed());
 }
 
-// Each kind of request is given up by its own rule: an exchange after a
-// limit in all, a transfer only once it stops moving, the end of a session
-// and anything while the window closes after the short limit of leaving. The limits are shortened
-// here so that the cases run in moments.
+// Each kind of request is given up by its own rule: status reads,
+// exchanges and lengthy requests after their own limit in all, a transfer
+// only once it stops moving, and a status read while the window closes
+// after the shorter limit of leaving. The limits are shortened here so that
+// the cases run in moments.
 TEST(RequestLimitsByKind, EachKindIsGivenUpByItsOwnRule) {
     scanner::RequestLimits& limits = scanner::requestLimits();
-    limits.exchangeMs = 1000;
+    limits.statusMs = 600;
+    limits.exchangeMs = 1200;
+    limits.lengthyMs = 1800;
     limits.transferStallSeconds = 1;
-    limits.leavingMs = 100;
+    limits.leavingStatusMs = 100;
 
     EmbeddedScanner scanner;
     scanner.answer("GET", "/silent", {200, "", 0, true});
-    // Slower in all than an exchange may take, never a second without a byte.
-    const std::string page = "0123456789";
+    // Slower in all than any limit, never a second without a byte.
+    const std::string page = "0123456789abcdefghij";
     scanner.answer("GET", "/trickle", {200, page, 0, false, 150, "image/jpeg"});
 
     using Clock = std::chrono::steady_clock;
@@ -176,22 +179,31 @@ TEST(RequestLimitsByKind, EachKindIsGivenUpByItsOwnRule) {
     using std::chrono::milliseconds;
     Clock::duration waited{};
 
-    auto response = timed("/silent", scanner::Kind::Exchange, scanner::Sink::Text, nullptr, waited);
-    EXPECT_EQ(response.code, CURLE_OPERATION_TIMEDOUT);
-    EXPECT_EQ(response.errorText(), "Timeout was reached");
-    EXPECT_GE(waited, milliseconds(900));
-    EXPECT_LT(waited, milliseconds(5000));
-
-    response = timed("/trickle", scanner::Kind::Exchange, scanner::Sink::Text, nullptr, waited);
-    EXPECT_EQ(response.code, CURLE_OPERATION_TIMEDOUT);
+    // Each limit is met: not given up before it (less 100 ms of timer
+    // slack), and given up well before the next limit up.
+    const struct {
+        scanner::Kind kind;
+        long ms;
+    } limited[] = {{scanner::Kind::Status, 600}, {scanner::Kind::Exchange, 1200}, {scanner::Kind::Lengthy, 1800}};
+    for (const auto& c : limited) {
+        SCOPED_TRACE(c.ms);
+        auto response = timed("/silent", c.kind, scanner::Sink::Text, nullptr, waited);
+        EXPECT_EQ(response.code, CURLE_OPERATION_TIMEDOUT);
+        EXPECT_EQ(response.errorText(), "Timeout was reached");
+        EXPECT_TRUE(response.sent);
+        EXPECT_GE(waited, milliseconds(c.ms - 100));
+        EXPECT_LT(waited, milliseconds(c.ms + 2000));
+        response = timed("/trickle", c.kind, scanner::Sink::Text, nullptr, waited);
+        EXPECT_EQ(response.code, CURLE_OPERATION_TIMEDOUT);
+    }
 
     // A page into memory is a transfer whatever the request says; the log
     // says it is one.
     ImageBuffer picture;
-    response = timed("/trickle", scanner::Kind::Exchange, scanner::Sink::Memory, &picture, waited);
+    auto response = timed("/trickle", scanner::Kind::Exchange, scanner::Sink::Memory, &picture, waited);
     EXPECT_EQ(response.code, CURLE_OK);
     EXPECT_EQ(std::string(picture.data, picture.size), page);
-    EXPECT_GT(waited, milliseconds(1000));
+    EXPECT_GT(waited, milliseconds(1800));
     response = timed("/trickle", scanner::Kind::Transfer, scanner::Sink::Text, nullptr, waited);
     EXPECT_EQ(response.code, CURLE_OK);
     EXPECT_EQ(response.body, page);
@@ -200,21 +212,24 @@ TEST(RequestLimitsByKind, EachKindIsGivenUpByItsOwnRule) {
     EXPECT_EQ(response.code, CURLE_OPERATION_TIMEDOUT);
     EXPECT_GE(waited, milliseconds(900));
 
-    // Ending a session; and any request while the window closes.
-    response = timed("/silent", scanner::Kind::Leaving, scanner::Sink::Text, nullptr, waited);
-    EXPECT_EQ(response.code, CURLE_OPERATION_TIMEDOUT);
-    EXPECT_LT(waited, milliseconds(600));
+    // While the window closes, only status reads are cut short: ending the
+    // session keeps the limit it needs.
     {
         const scanner::LeavingRequests leaving;
         const scanner::LeavingRequests nested;
-        for (scanner::Kind kind : {scanner::Kind::Exchange, scanner::Kind::Transfer}) {
-            response = timed("/silent", kind, scanner::Sink::Text, nullptr, waited);
-            EXPECT_EQ(response.code, CURLE_OPERATION_TIMEDOUT);
-            EXPECT_LT(waited, milliseconds(600));
-        }
+        response = timed("/silent", scanner::Kind::Status, scanner::Sink::Text, nullptr, waited);
+        EXPECT_EQ(response.code, CURLE_OPERATION_TIMEDOUT);
+        EXPECT_LT(waited, milliseconds(500));
+        response = timed("/silent", scanner::Kind::Exchange, scanner::Sink::Text, nullptr, waited);
+        EXPECT_GE(waited, milliseconds(1100));
     }
-    response = timed("/silent", scanner::Kind::Exchange, scanner::Sink::Text, nullptr, waited);
-    EXPECT_GE(waited, milliseconds(900));
+    response = timed("/silent", scanner::Kind::Status, scanner::Sink::Text, nullptr, waited);
+    EXPECT_GE(waited, milliseconds(500));
+
+    // Refused at once: nothing went out, so nothing can have taken effect.
+    scanner::Request refused;
+    refused.url = scannerUrl("127.0.0.1:1", "/api/session");
+    EXPECT_FALSE(scanner::perform(refused).sent);
 }
 
 // Small embedded servers never answer "Expect: 100-continue"; asking for it
@@ -245,10 +260,10 @@ TEST(RequestProcedure, UploadsNeverWaitForAnInterimAnswer) {
 }
 
 // Through the frame: a page and the log that come slowly, a byte at a time
-// and longer in all than an exchange may take, arrive whole; a status read
-// from the same scanner is given up at the exchange limit.
+// and longer in all than a status read may take, arrive whole; a status
+// read from the same scanner is given up at its limit.
 TEST_F(GuiTest, SlowPagesAndLogsArriveWholeWhereAStatusReadIsGivenUp) {
-    scanner::requestLimits().exchangeMs = 300;
+    scanner::requestLimits().statusMs = 300;
     scanner::requestLimits().transferStallSeconds = 1;
     EmbeddedScanner scanner("E-2");
     TestFrame* frame = TestFrame::create();

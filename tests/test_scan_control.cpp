@@ -137,7 +137,7 @@ TEST_F(ScanTest, AFailedReadChangesNothing) {
     EXPECT_EQ(g_state, "Done Scanning");
 
     // A scanner that accepts the connection and never answers is given up.
-    scanner::requestLimits().exchangeMs = 500;
+    scanner::requestLimits().statusMs = 500;
     scanner.setReply("GET", "/api/session", {200, "application/json", scanStatus("7", "50", "1"), 10000});
     wxTEST_DIALOG(result = frame->GetScanStatus(),
                   ExpectMessageBox("Timeout was reached", "Error", wxOK | wxICON_ERROR));
@@ -318,7 +318,7 @@ class StalledScannerTest : public GuiTest {
 protected:
     void SetUp() override {
         GuiTest::SetUp();
-        scanner::requestLimits().exchangeMs = 200;
+        scanner::requestLimits().statusMs = 200;
         tickPacing().firstRetry = std::chrono::milliseconds(400);
         tickPacing().longestRetry = std::chrono::milliseconds(800);
         frame = TestFrame::create();
@@ -361,7 +361,7 @@ TEST_F(StalledScannerTest, ASilentScannerIsAskedLessAndLessOftenAndUsedAgainOnce
     scanner.setSilent(true);
     tickFor(3000);
 
-    // Each read gave up at the exchange limit (200 ms, counted from before
+    // Each read gave up at the status limit (200 ms, counted from before
     // the read arrived) and showed one box; boxes never stacked, and the
     // waits between reads grew to the longest.
     const auto gaps = gapsBetweenReads();
@@ -398,7 +398,7 @@ TEST_F(StalledScannerTest, ASilentScannerIsAskedLessAndLessOftenAndUsedAgainOnce
 }
 
 TEST_F(StalledScannerTest, ASlowAnswerIsShownAndTheNextReadWaitsFourTimesAsLong) {
-    scanner::requestLimits().exchangeMs = 2000;
+    scanner::requestLimits().statusMs = 2000;
     scanner.answer("GET", "/api/session", {200, testsupport::scanStatusAnswer(2, "Scanning"), 250});
     frame->OnTimer2Start(tick);
     EXPECT_EQ(frame->mtxtImagesScanned->GetValue(), "2");

@@ -247,14 +247,24 @@ TEST_F(SessionTest, EndingResetsTheWindowWhateverTheStatus) {
     EXPECT_FALSE(frame->bpDelete1Image->IsEnabled());
 }
 
-TEST_F(SessionTest, EndingWithoutAScannerKeepsTheFieldsButClosesTheSession) {
+// The scanner may still hold a session whose end did not reach it: the
+// session stays open, as the window shows it, until an end gets through.
+TEST_F(SessionTest, EndingWithoutAScannerKeepsTheSessionOpen) {
     openSession();
     switchLanguage(1);
     fillStatusFields();
     s_ipaddress = "127.0.0.1:" + std::to_string(ScannerSimulator::closedPort());
+    bool connectedBehindTheBox = true;
     wxTEST_DIALOG(frame->EndSession(),
-                  ExpectMessageBox("Couldn't connect to server", text("錯誤"), wxOK | wxICON_ERROR));
-    EXPECT_FALSE(b_connected);
+                  ExpectDialog<wxMessageDialog>([&](wxMessageDialog* box) {
+                      connectedBehindTheBox = b_connected;
+                      EXPECT_EQ(box->GetMessage(), "Couldn't connect to server");
+                      EXPECT_EQ(box->GetTitle(), text("錯誤"));
+                      return wxID_OK;
+                  }));
+    // No timer request while the box is open; then the session is on again.
+    EXPECT_FALSE(connectedBehindTheBox);
+    EXPECT_TRUE(b_connected);
     EXPECT_EQ(frame->mtxtSSessionId->GetValue(), "S-17");
     EXPECT_EQ(frame->mtxtCSessionId->GetValue(), "S-17");
     int n = 0;
@@ -363,10 +373,10 @@ TEST_F(SessionTest, ClosingWithASessionEndsIt) {
     EXPECT_TRUE(pumpUntil([&] { return !window; }, 2000));
 }
 
-// The end of the session is skipped only when the status field still reads
-// exactly "Idle" after a status request that could not update it.
-TEST_F(SessionTest, ClosingSkipsTheEndOnlyWhenTheStatusFieldStillReadsIdle) {
-    const std::pair<const char*, std::size_t> cases[] = {{"Idle", 0}, {"Idle ", 1}, {"idle", 1}, {"Ready", 1}};
+// A status request at close that gets no answer never skips the end of the
+// session, whatever the status field still reads from the session itself.
+TEST_F(SessionTest, ClosingEndsTheSessionWhenTheStatusReadFailsWhateverTheFieldReads) {
+    const std::pair<const char*, std::size_t> cases[] = {{"Idle", 1}, {"Idle ", 1}, {"idle", 1}, {"Ready", 1}};
     for (const auto& [status, ends] : cases) {
         SCOPED_TRACE(status);
         frame = TestFrame::create();
@@ -403,9 +413,9 @@ class SilentScannerSessionTest : public GuiTest {
 protected:
     void SetUp() override {
         GuiTest::SetUp();
-        // Longer than either case may take in all: leaving cuts it short.
-        scanner::requestLimits().exchangeMs = 5000;
-        scanner::requestLimits().leavingMs = 300;
+        scanner::requestLimits().statusMs = 400;
+        scanner::requestLimits().exchangeMs = 800;
+        scanner::requestLimits().leavingStatusMs = 200;
         frame = TestFrame::create();
         frame->SIPAdd->SetValue(wxString::FromUTF8(scanner.address()));
         clickOn(frame->bpStartSession);
@@ -424,50 +434,81 @@ protected:
     TestFrame* frame = nullptr;
 };
 
-TEST_F(SilentScannerSessionTest, EndSessionGivesUpSoonAndTheScannerIsUsedAgainOnceItAnswers) {
+// One state after an end that was given up: still online, the controls,
+// the flag and the timers agreeing, and the next End Session goes through.
+TEST_F(SilentScannerSessionTest, AnEndGivenUpLeavesTheSessionOpenAndTheNextEndGoesThrough) {
     const auto start = std::chrono::steady_clock::now();
     wxTEST_DIALOG(clickOn(frame->bpEndSession), ExpectMessageBox("Timeout was reached", "Error", wxOK | wxICON_ERROR));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(3000));
-    EXPECT_FALSE(b_connected);
-    EXPECT_EQ(scanner.count("DELETE", "/api/session"), 1u);
-    // The timers stop asking; the buttons stay, so a new session can open.
-    pumpEvents(1200);
-    EXPECT_EQ(scanner.count("GET", "/api/session"), 0u);
-    EXPECT_EQ(frame->mtxtSSessionId->GetValue(), "E-3");
-
-    scanner.setSilent(false);
-    scanner.answer("POST", "/api/session", {200, R"({"SessionId":"E-4"})"});
-    clickOn(frame->bpStartSession);
+    const auto took = std::chrono::steady_clock::now() - start;
+    // The exchange limit (800 ms), not less; the upper bound only rules out
+    // a wait for the scanner without limit.
+    EXPECT_GE(took, std::chrono::milliseconds(700));
+    EXPECT_LT(took, std::chrono::milliseconds(5000));
     EXPECT_TRUE(b_connected);
-    EXPECT_EQ(frame->mtxtSSessionId->GetValue(), "E-4");
+    EXPECT_TRUE(frame->bpEndSession->IsEnabled());
+    EXPECT_EQ(frame->mtxtSSessionId->GetValue(), "E-3");
+    EXPECT_EQ(scanner.count("DELETE", "/api/session"), 1u);
+
+    // The status timer asks again once the scanner answers.
+    scanner.setSilent(false);
     EXPECT_TRUE(pumpUntil([&] { return scanner.count("GET", "/api/session") > 0; }, 3000));
+
+    clickOn(frame->bpEndSession);
+    EXPECT_FALSE(b_connected);
+    EXPECT_EQ(scanner.count("DELETE", "/api/session"), 2u);
+    EXPECT_EQ(frame->mtxtSSessionId->GetValue(), "");
+    EXPECT_FALSE(frame->bpEndSession->IsEnabled());
+
+    // Offline as after any end: closing sends nothing.
+    scanner.clearRequests();
+    frame->Close();
+    EXPECT_TRUE(pumpUntil([] { return wxTopLevelWindows.empty(); }, 2000));
+    EXPECT_TRUE(scanner.requests().empty());
 }
 
-TEST_F(SilentScannerSessionTest, ClosingWaitsOnlyTheShortLimitOfLeaving) {
+TEST_F(SilentScannerSessionTest, ClosingCutsOnlyTheStatusReadShortAndStillSendsTheEnd) {
     testsupport::AnsweringOperator operatorAnswers;
     testsupport::LogCapture log;
     const auto start = std::chrono::steady_clock::now();
     frame->Close();
     const auto took = std::chrono::steady_clock::now() - start;
 
-    EXPECT_LT(took, std::chrono::milliseconds(3000));
+    // The status read's 200 ms and the end's 800 ms; the upper bound only
+    // rules out the status read's full limit or no limit at all.
+    EXPECT_GE(took, std::chrono::milliseconds(900));
+    EXPECT_LT(took, std::chrono::milliseconds(5000));
     EXPECT_FALSE(b_connected);
     EXPECT_TRUE(pumpUntil([] { return wxTopLevelWindows.empty(); }, 2000));
     const auto sent = scanner.requests();
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0].path, "/api/scanner/status");
     EXPECT_EQ(sent[1].method, "DELETE");
+    EXPECT_EQ(sent[1].target, "/api/session?SessionId=E-3");
     // The status request reports to the log; the end of the session in its
     // box, and the window closes anyway.
     EXPECT_TRUE(log.contains(wxLOG_Message, "Timeout was reached"));
     ASSERT_EQ(operatorAnswers.boxes().size(), 1u);
     EXPECT_EQ(operatorAnswers.boxes()[0].message, "Timeout was reached");
 
-    // Only while closing: the next request has the exchange limit again.
+    // Only while closing: the next status read has its own limit again.
     scanner::Request request;
+    request.kind = scanner::Kind::Status;
     request.url = scanner::scannerUrl(scanner.address(), "/api/scanner/status");
     const auto again = std::chrono::steady_clock::now();
-    scanner::requestLimits().exchangeMs = 1000;
     EXPECT_EQ(scanner::perform(request).code, CURLE_OPERATION_TIMEDOUT);
-    EXPECT_GE(std::chrono::steady_clock::now() - again, std::chrono::milliseconds(900));
+    EXPECT_GE(std::chrono::steady_clock::now() - again, std::chrono::milliseconds(300));
+}
+
+// The toolkit's log shows its messages in a box when the event loop next
+// idles: what the close reports must not come up after the window has gone.
+TEST_F(SilentScannerSessionTest, NoBoxOutlivesTheWindow) {
+    testsupport::AnsweringOperator operatorAnswers;
+    wxLog* previous = wxLog::SetActiveTarget(new wxLogGui);
+    frame->Close();
+    EXPECT_TRUE(pumpUntil([] { return wxTopLevelWindows.empty(); }, 2000));
+    pumpEvents(200);
+    wxLog::FlushActive();
+    delete wxLog::SetActiveTarget(previous);
+    ASSERT_EQ(operatorAnswers.boxes().size(), 1u);  // the end's own, while the window was there
+    EXPECT_EQ(operatorAnswers.boxes()[0].message, "Timeout was reached");
 }

@@ -2,10 +2,47 @@
 #include "VELDOMain.h"
 
 #include "scanner/ScannerGlobals.h"
+#include "ui/CloseRequests.h"
+
+#include <wx/log.h>
+#include <wx/utils.h>
 
 namespace {
+
 constexpr long kFrameStyle = wxCAPTION | wxTAB_TRAVERSAL | wxCLOSE_BOX | wxMINIMIZE_BOX | wxMAXIMIZE_BOX;
-}
+
+// A request holds the window until the scanner answers; the busy cursor
+// says that it is waiting.
+class BusyCursorWhileWaiting : public scanner::WaitIndicator {
+public:
+    void begin() override { wxBeginBusyCursor(); }
+    void end() override { wxEndBusyCursor(); }
+};
+BusyCursorWhileWaiting g_busyCursor;
+
+// The toolkit's log shows what it holds in a box once the event loop next
+// idles, which for what the close reports is after the window has gone:
+// while it lives, such messages go to standard error instead.
+class LogWithoutBox {
+public:
+    LogWithoutBox() {
+        if (dynamic_cast<wxLogGui*>(wxLog::GetActiveTarget()) != nullptr) {
+            m_previous = wxLog::SetActiveTarget(new wxLogStderr);
+        }
+    }
+    ~LogWithoutBox() {
+        if (m_previous != nullptr) {
+            delete wxLog::SetActiveTarget(m_previous);
+        }
+    }
+    LogWithoutBox(const LogWithoutBox&) = delete;
+    LogWithoutBox& operator=(const LogWithoutBox&) = delete;
+
+private:
+    wxLog* m_previous = nullptr;
+};
+
+}  // namespace
 
 VELDOFrame::VELDOFrame(wxWindow* parent)
     : GUIFrame(parent, wxID_ANY, "MT Driverless Scanner", wxDefaultPosition, wxSize(1580, 1050),
@@ -14,18 +51,35 @@ VELDOFrame::VELDOFrame(wxWindow* parent)
     InitParameter();
     InitSetting();
     InitLang();
+    scanner::setWaitIndicator(&g_busyCursor);
+    closerequests::watch(this);
+}
+
+VELDOFrame::~VELDOFrame() {
+    closerequests::watch(nullptr);
+    scanner::setWaitIndicator(nullptr);
 }
 
 void VELDOFrame::OnClose(wxCloseEvent&) {
+    // A close asked for again while this one's box is open.
+    if (m_closing) {
+        return;
+    }
+    m_closing = true;
     SaveLastSetting();
     // Pages staged for a merge that never came would end with the program.
     storeStagedPagesBeforeExit();
     if (b_connected) {
-        // The operator is leaving: a scanner that does not answer at once
-        // is not waited for.
-        const scanner::LeavingRequests leaving;
-        GetScannerStatus();
-        if (mtxtStatus->GetValue() != "Idle") {
+        const LogWithoutBox log;
+        bool answered = false;
+        {
+            // Only whether the session still needs ending hangs on it.
+            const scanner::LeavingRequests leaving;
+            answered = readScannerStatus();
+        }
+        // A scanner that did not answer may still hold the session, and
+        // the Status field may still read the session's own state.
+        if (!answered || mtxtStatus->GetValue() != "Idle") {
             EndSession();
         }
         b_connected = false;

@@ -198,14 +198,18 @@ struct EmbeddedScanner::Impl {
     mutable std::mutex mutex;  // everything below
     std::map<std::pair<std::string, std::string>, Answer> routes;
     bool silent = false;
+    Closing closing = Closing::Announced;
+    int lateMs = 30;
     std::function<void(const Request&)> observer;
     std::vector<Request> received;
     void serve(int fd) {
         Connection connection(fd, stopping);
         Request request;
+        Closing closingNow = Closing::Announced;
         if (readRequest(connection, request)) {
             Answer answer{404, "", 0, false};
             std::function<void(const Request&)> observe;
+            int lateNow = 0;
             {
                 std::lock_guard<std::mutex> lock(mutex);
                 received.push_back(request);
@@ -213,6 +217,8 @@ struct EmbeddedScanner::Impl {
                 if (route != routes.end()) answer = route->second;
                 if (silent) answer.silent = true;
                 observe = observer;
+                closingNow = closing;
+                lateNow = lateMs;
             }
             if (observe) observe(request);
             if (answer.silent) {
@@ -221,7 +227,8 @@ struct EmbeddedScanner::Impl {
                 const std::string head = "HTTP/1.1 " + std::to_string(answer.status) + " " +
                                          reasonPhrase(answer.status) + "\r\nContent-Type: " + answer.contentType +
                                          "\r\nContent-Length: " + std::to_string(answer.body.size()) +
-                                         "\r\nConnection: close\r\n\r\n";
+                                         (closingNow == Closing::Announced ? "\r\nConnection: close" : "") +
+                                         "\r\n\r\n";
                 if (answer.byteIntervalMs == 0) {
                     connection.send(head + answer.body);
                 } else {
@@ -229,9 +236,12 @@ struct EmbeddedScanner::Impl {
                     for (std::size_t i = 0; i < answer.body.size() && connection.hold(answer.byteIntervalMs); ++i)
                         connection.send(answer.body.substr(i, 1));
                 }
+                // What arrives meanwhile stays unread, so the close
+                // resets the connection under the client's next request.
+                if (closingNow == Closing::Late) std::this_thread::sleep_for(std::chrono::milliseconds(lateNow));
             }
         }
-        shutdown(fd, SHUT_RDWR);
+        if (closingNow == Closing::Announced) shutdown(fd, SHUT_RDWR);
         close(fd);
     }
 
@@ -290,6 +300,12 @@ void EmbeddedScanner::answer(const std::string& method, const std::string& path,
 void EmbeddedScanner::setSilent(bool silent) {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     impl_->silent = silent;
+}
+
+void EmbeddedScanner::setClosing(Closing closing, int lateMs) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->closing = closing;
+    impl_->lateMs = lateMs;
 }
 
 void EmbeddedScanner::onRequest(std::function<void(const Request&)> observer) {

@@ -62,6 +62,13 @@ public:
     // Every request goes unanswered while true, whatever its route.
     void setSilent(bool silent);
 
+    enum class Closing {
+        Announced,  // "Connection: close", then closed
+        AtOnce,     // nothing said; closed right after the answer
+        Late,       // nothing said; closed `lateMs` after the answer, unread
+    };
+    void setClosing(Closing closing, int lateMs = 30);
+
     // Called on a server thread as soon as a request has arrived whole,
     // before it is answered.
     void onRequest(std::function<void(const Request&)> observer);

@@ -6,6 +6,7 @@
 #include "app/OperatorLocale.h"
 #include "support/DialogTesting.h"
 #include "support/ProgramState.h"
+#include "support/RealBoxes.h"
 
 #include <wx/app.h>
 #include <wx/init.h>
@@ -50,6 +51,7 @@ public:
 class UnexpectedDialogHook : public wxModalDialogHook {
 protected:
     int Enter(wxDialog* dialog) override {
+        if (testsupport::RealBoxes::active()) return wxID_NONE;
         reportFailure(__FILE__, __LINE__,
                       "unexpected modal " + testsupport::describeDialog(dialog) + ", answered wxID_CANCEL");
         return wxID_CANCEL;

@@ -1,0 +1,79 @@
+#include "support/RealBoxes.h"
+
+#include <wx/msgdlg.h>
+
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+#include <X11/Xlib.h>
+
+#include <cstdlib>
+
+namespace {
+
+bool g_active = false;
+
+// Answers the open modal dialog, once there is one.
+gboolean answerOpenBox(gpointer) {
+    GList* windows = gtk_window_list_toplevels();
+    bool answered = false;
+    for (GList* item = windows; item != nullptr && !answered; item = item->next) {
+        GtkWidget* window = GTK_WIDGET(item->data);
+        if (GTK_IS_DIALOG(window) && gtk_widget_get_visible(window) && gtk_window_get_modal(GTK_WINDOW(window))) {
+            gtk_dialog_response(GTK_DIALOG(window), GTK_RESPONSE_OK);
+            answered = true;
+        }
+    }
+    g_list_free(windows);
+    return answered ? G_SOURCE_REMOVE : G_SOURCE_CONTINUE;
+}
+
+}  // namespace
+
+namespace testsupport {
+
+RealBoxes::RealBoxes(int answerAfterMs) : m_answerAfterMs(answerAfterMs) {
+    g_active = true;
+    Register();
+}
+
+RealBoxes::~RealBoxes() {
+    Unregister();
+    g_active = false;
+}
+
+bool RealBoxes::active() {
+    return g_active;
+}
+
+int RealBoxes::Enter(wxDialog* dialog) {
+    if (auto* message = dynamic_cast<wxMessageDialog*>(dialog)) {
+        m_messages.push_back(message->GetMessage());
+    }
+    // Looked for again every 20 ms from then on, until the box is there.
+    g_timeout_add(static_cast<guint>(m_answerAfterMs), [](gpointer) -> gboolean {
+        if (answerOpenBox(nullptr) == G_SOURCE_CONTINUE) g_timeout_add(20, answerOpenBox, nullptr);
+        return G_SOURCE_REMOVE;
+    }, nullptr);
+    return wxID_NONE;
+}
+
+void requestCloseAsTheWindowManagerDoes(unsigned long xWindow) {
+    Display* display = XOpenDisplay(std::getenv("DISPLAY"));
+    if (display == nullptr) return;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = xWindow;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, xWindow, False, NoEventMask, &event);
+    XCloseDisplay(display);
+}
+
+unsigned long xWindowOf(wxWindow* window) {
+    GdkWindow* gdkWindow = gtk_widget_get_window(window->GetHandle());
+    return gdkWindow == nullptr ? 0 : GDK_WINDOW_XID(gdkWindow);
+}
+
+}  // namespace testsupport
