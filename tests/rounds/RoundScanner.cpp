@@ -20,7 +20,8 @@ ScannerSimulator::Reply refusal(int status, const std::string& message) {
 }  // namespace
 
 RoundScanner::RoundScanner(int port, Delays delays)
-    : m_configuration(json::parse(testsupport::sampleConfiguration())["Configuration"]), m_server(port) {
+    : m_configuration(json::parse(testsupport::sampleConfiguration())["Configuration"]),
+      m_server(port, "127.0.0.1", kRequestWaitSeconds) {
     serve("GET", "/api/scanner/status", delays.statusMs, &RoundScanner::scannerStatus);
     serve("GET", "/api/session", delays.statusMs, &RoundScanner::sessionStatus);
     serve("POST", "/api/session", delays.sessionMs, &RoundScanner::openSessionFor);

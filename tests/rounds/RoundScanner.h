@@ -26,6 +26,9 @@ public:
         int scanMs = 0;     // starting and stopping a scan
     };
     static constexpr int kPagesPerScan = 3;
+    // A connection may bring its request this late, as a lost packet that
+    // is sent again makes it; a scanner's server waits as long.
+    static constexpr int kRequestWaitSeconds = 10;
 
     // Serves on 127.0.0.1:port (0: a free port).
     RoundScanner(int port, Delays delays);

@@ -27,6 +27,7 @@
 #include "scanner/ScannerGlobals.h"
 #include "settings/LangText.h"
 #include "support/ProgramState.h"
+#include "support/RealBoxes.h"
 #include "support/TestFrame.h"
 #include "support/TestRoot.h"
 #include "ui/forms/ImgFrame.h"
@@ -39,11 +40,6 @@
 #include <wx/msgdlg.h>
 #include <wx/stc/stc.h>
 #include <wx/timer.h>
-
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -211,56 +207,6 @@ bool click(wxAnyButton* button, const char* name, Problems& problems) {
     return true;
 }
 
-// The frame's top-level X window: its title, shown, made by this process.
-Window findWindow(Display* display, const std::string& title) {
-    const Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
-    const Atom utf8String = XInternAtom(display, "UTF8_STRING", False);
-    const Atom netPid = XInternAtom(display, "_NET_WM_PID", False);
-    Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(display, root, &root, &parent, &children, &count)) return 0;
-    Window found = 0;
-    for (unsigned int i = 0; i < count && !found; ++i) {
-        Atom type = None;
-        int format = 0;
-        unsigned long items = 0, after = 0;
-        unsigned char* data = nullptr;
-        std::string name;
-        if (XGetWindowProperty(display, children[i], netName, 0, 1024, False, utf8String, &type, &format, &items,
-                               &after, &data) == Success && data) {
-            name.assign(reinterpret_cast<char*>(data), items);
-            XFree(data);
-        }
-        if (name != title) continue;
-        data = nullptr;
-        long pid = -1;
-        if (XGetWindowProperty(display, children[i], netPid, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after,
-                               &data) == Success && data) {
-            if (type == XA_CARDINAL && format == 32 && items == 1) pid = *reinterpret_cast<long*>(data);
-            XFree(data);
-        }
-        XWindowAttributes attributes;
-        if (pid == getpid() && XGetWindowAttributes(display, children[i], &attributes) &&
-            attributes.map_state == IsViewable)
-            found = children[i];
-    }
-    if (children) XFree(children);
-    return found;
-}
-
-// What the title bar's close box asks of a window, from another client.
-void requestClose(Display* display, Window window) {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &event);
-    XFlush(display);
-}
-
 bool isTopLevel(const wxWindow* window) { return wxTopLevelWindows.Find(const_cast<wxWindow*>(window)) != nullptr; }
 
 ImgFrame* shownViewer() {
@@ -284,10 +230,8 @@ struct Totals {
 // One round: one run of the program's window, operation by operation.
 class Round {
 public:
-    Round(int number, RoundScanner& scanner, Operator& answering, RecordingLog& log, Display* display,
-          Totals& totals)
-        : m_number(number), m_scanner(scanner), m_operator(answering), m_log(log), m_display(display),
-          m_totals(totals) {}
+    Round(int number, RoundScanner& scanner, Operator& answering, RecordingLog& log, Totals& totals)
+        : m_number(number), m_scanner(scanner), m_operator(answering), m_log(log), m_totals(totals) {}
 
     void run() {
         m_frame = new TestFrame(nullptr);
@@ -455,7 +399,9 @@ private:
 
     void view(Problems& problems) {
         m_frame->spGet1Image->SetValue(1);
+        const auto start = Clock::now();
         if (!click(m_frame->bpGet1Image, "View", problems)) return;
+        m_seconds = secondsSince(start);
         ImgFrame* viewer = shownViewer();
         if (!viewer) {
             problems.push_back("no viewer shows the page");
@@ -509,16 +455,15 @@ private:
     }
 
     void closeWindow(Problems& problems) {
-        const std::string title = utf8(m_frame->GetTitle());
-        const Window window = findWindow(m_display, title);
-        if (!window) {
-            problems.push_back("no X window \"" + title + "\" of this process");
+        const unsigned long window = testsupport::xWindowOf(m_frame);
+        if (window == 0) {
+            problems.push_back("the window has no X window");
             return;
         }
         const std::size_t deletes = sessionDeletes();
         const std::string session = m_scanner.openSession();
         const auto start = Clock::now();
-        requestClose(m_display, window);
+        testsupport::requestCloseAsTheWindowManagerDoes(window);
         TestFrame* const frame = m_frame;
         m_gone = runLoop(kCloseWaitMs, [frame] { return !isTopLevel(frame); });
         m_seconds = secondsSince(start);
@@ -539,7 +484,6 @@ private:
     RoundScanner& m_scanner;
     Operator& m_operator;
     RecordingLog& m_log;
-    Display* m_display;
     Totals& m_totals;
     TestFrame* m_frame = nullptr;
     bool m_gone = false;
@@ -585,11 +529,6 @@ int main(int argc, char** argv) {
     auto* log = new RecordingLog;
     delete wxLog::SetActiveTarget(log);
     wxSetAssertHandler(onAssert);
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) {
-        std::fprintf(stderr, "operator-rounds: cannot open the display\n");
-        return 2;
-    }
 
     RoundScanner::Delays delays;
     if (slow) delays = {2500, 5000, 15000};
@@ -613,7 +552,7 @@ int main(int argc, char** argv) {
             // Each round is a new run of the program, in its start state.
             if (round > 1) testsupport::restoreStartState();
             const auto roundStart = Clock::now();
-            Round(round, *scanner, answering, *log, display, totals).run();
+            Round(round, *scanner, answering, *log, totals).run();
             std::printf("round %d  took %.1f s\n", round, secondsSince(roundStart));
             std::fflush(stdout);
         }
@@ -625,7 +564,6 @@ int main(int argc, char** argv) {
     if (sessionLeft) std::printf("operator-rounds: the scanner still holds session %s\n", scanner->openSession().c_str());
     std::fflush(stdout);
 
-    XCloseDisplay(display);
     scanner.reset();
     wxTheApp->OnExit();
     wxEntryCleanup();
