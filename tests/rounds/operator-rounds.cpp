@@ -91,12 +91,15 @@ bool runLoop(int ms, const std::function<bool()>& done = [] { return false; }) {
     return reached;
 }
 
-// What the program hands to the wx log. The program's own log target shows
-// errors, warnings and messages to the operator in a box, so each counts as
-// one here.
-class RecordingLog : public wxLog {
+// What the program hands to the wx log. The program's own log target (the
+// toolkit's log window) shows errors, warnings and messages to the operator
+// in a box, so each counts as one here; what the program sends elsewhere
+// while this one is active, as it can tell it is the log window, does not.
+class RecordingLog : public wxLogGui {
 public:
     Problems take() { return std::exchange(m_shown, {}); }
+    // Never a real box.
+    void Flush() override {}
 
 protected:
     void DoLogRecord(wxLogLevel level, const wxString& message, const wxLogRecordInfo&) override {
