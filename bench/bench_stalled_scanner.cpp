@@ -12,6 +12,7 @@
 // reaches the scanner.
 #include "support/AnsweringOperator.h"
 #include "support/EmbeddedScanner.h"
+#include "support/RealBoxes.h"
 #include "support/ScannerPresets.h"
 #include "support/TestFrame.h"
 #include "scanner/ScannerGlobals.h"
@@ -180,6 +181,33 @@ bool run(const Case& c) {
     return ended == c.endAnswered && close >= 0 && wxTopLevelWindows.empty();
 }
 
+// One close request, sent as the window manager sends it just as a status
+// read reaches the scanner; the boxes are the toolkit's own, each answered
+// 1 s after it opened. Seconds until the window is gone, or -1.
+double closeRequestedOnce(const Case& c) {
+    EmbeddedScanner scanner;
+    auto* frame = new TestFrame(nullptr);
+    frame->Show(true);
+    runLoop(200);
+    openSession(*frame, scanner);
+    if (!b_connected) return -1;
+    c.stall(scanner);
+    testsupport::RealBoxes boxes(kBoxReadingMs);
+    const unsigned long window = testsupport::xWindowOf(frame);
+    std::atomic<bool> asked{false};
+    std::atomic<long long> askedAt{0};
+    scanner.onRequest([&](const EmbeddedScanner::Request& request) {
+        if (asked || request.method != "GET" || request.path != "/api/session") return;
+        askedAt = Clock::now().time_since_epoch().count();
+        asked = true;
+        testsupport::requestCloseAsTheWindowManagerDoes(window);
+    });
+    runLoop(120000, [] { return wxTopLevelWindows.empty(); });
+    scanner.onRequest(nullptr);
+    if (!wxTopLevelWindows.empty()) return -1;
+    return secondsSince(Clock::time_point(Clock::duration(askedAt.load())));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -195,6 +223,9 @@ int main(int argc, char** argv) {
         {"scanner that answers the status path after 2.5 s",
          [&](EmbeddedScanner& scanner) { scanner.answer("GET", "/api/session", {200, slowStatus, 2500}); },
          [](EmbeddedScanner&) {}, true},
+        {"scanner whose status path never answers",
+         [](EmbeddedScanner& scanner) { scanner.answer("GET", "/api/session", {200, "", 0, true}); },
+         [&](EmbeddedScanner& scanner) { scanner.answer("GET", "/api/session", {200, slowStatus}); }, true},
     };
     std::printf("target: the window takes input at least two thirds of the minute (blocked at most a third), one box\n"
                 "open at a time; against the slow scanner, End Session and closing each done within 10 s of the\n"
@@ -203,6 +234,9 @@ int main(int argc, char** argv) {
     bool ok = true;
     for (const Case& c : cases) {
         ok = run(c) && ok;
+        const double closed = closeRequestedOnce(c);
+        std::printf("  one close request as the window manager sends it, boxes answered after 1 s: %5.2f s\n", closed);
+        ok = closed >= 0 && ok;
     }
     return ok ? 0 : 1;
 }

@@ -11,6 +11,8 @@
 // an emulator can run it in a cross build.
 // Prints what went wrong and exits 1 on any failure; the program is killed
 // if it is still running then.
+#include "support/CloseRequest.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -98,19 +100,6 @@ Window findMainWindow(Display* display) {
     return found;
 }
 
-// What the title bar's close box asks of a window.
-void requestClose(Display* display, Window window) {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &event);
-    XFlush(display);
-}
-
 bool programRunning(int* status) { return waitpid(g_program, status, WNOHANG) == 0; }
 
 }  // namespace
@@ -157,7 +146,7 @@ int main(int argc, char** argv) {
         g_program = -1;
         fail("the program ended by itself (status " + std::to_string(status) + ")");
     }
-    requestClose(display, window);
+    testsupport::sendCloseRequest(display, window);
 
     const auto closeDeadline = std::chrono::steady_clock::now() + kCloseLimit;
     while (programRunning(&status)) {

@@ -1,5 +1,7 @@
 #include "support/RealBoxes.h"
 
+#include "support/CloseRequest.h"
+
 #include <wx/msgdlg.h>
 
 #include <gdk/gdkx.h>
@@ -60,14 +62,7 @@ int RealBoxes::Enter(wxDialog* dialog) {
 void requestCloseAsTheWindowManagerDoes(unsigned long xWindow) {
     Display* display = XOpenDisplay(std::getenv("DISPLAY"));
     if (display == nullptr) return;
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = xWindow;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, xWindow, False, NoEventMask, &event);
+    sendCloseRequest(display, static_cast<Window>(xWindow));
     XCloseDisplay(display);
 }
 
