@@ -44,7 +44,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -103,8 +102,9 @@ public:
 
 protected:
     void DoLogRecord(wxLogLevel level, const wxString& message, const wxLogRecordInfo&) override {
+        if (level > wxLOG_Message) return;
         std::fprintf(stderr, "[wx log] %s\n", utf8(message).c_str());
-        if (level <= wxLOG_Message) m_shown.push_back("logged: " + utf8(message));
+        m_shown.push_back("logged: " + utf8(message));
     }
 
 private:
@@ -138,6 +138,9 @@ public:
         m_expected = std::move(boxes);
         m_unexpected.clear();
     }
+    // While false, no handler the operator started runs: a box then comes
+    // from one of the window's timers, and says so.
+    void setClicked(bool clicked) { m_clicked = clicked; }
     // Each box that came and was not expected, as "caption: text".
     const Problems& unexpected() const { return m_unexpected; }
     // The expected boxes that did not come.
@@ -151,7 +154,8 @@ protected:
         ++m_seen;
         auto* box = dynamic_cast<wxMessageDialog*>(dialog);
         const wxString caption = dialog->GetTitle();
-        const wxString text = box ? box->GetMessage() : "(a " + wxString(dialog->GetClassInfo()->GetClassName()) + ")";
+        const wxString text =
+            box ? box->GetMessage() : "(a " + wxString(dialog->GetClassInfo()->GetClassName()) + ")";
         int answer = wxID_CANCEL;
         if (box) {
             const long style = box->GetMessageDialogStyle();
@@ -166,7 +170,8 @@ protected:
                 break;
             }
         }
-        if (!expected) m_unexpected.push_back(utf8(caption) + ": " + utf8(text));
+        if (!expected)
+            m_unexpected.push_back(utf8(caption) + ": " + utf8(text) + (m_clicked ? "" : " (from a timer)"));
         // Read, with the window's timers running behind the box.
         const auto start = Clock::now();
         runLoop(kBoxReadingMs);
@@ -180,6 +185,7 @@ private:
     Problems m_unexpected;
     int m_seen = 0;
     double m_reading = 0;
+    bool m_clicked = false;
 };
 
 // Runs `act` from the event loop, as the toolkit runs a click's handler;
@@ -245,7 +251,7 @@ public:
         operation("Start Session", {}, [this](Problems& p) { startSession(p); });
         operation("Apply", {{ss_info, ss_configuration_data_send, wxID_OK}}, [this](Problems& p) { apply(p); });
         operation("Start Scan", {}, [this](Problems& p) { startScan(p); });
-        operation("Scan finishes", {}, [this](Problems& p) { waitForTheScan(p); });
+        operation("Scan finishes", {}, [this](Problems& p) { waitForTheScan(p); }, false);
         operation("Get All Image", {{ss_information, ss_finished_getting_image, wxID_OK}},
                   [this](Problems& p) { getAllImage(p); });
         operation("View", {}, [this](Problems& p) { view(p); });
@@ -261,9 +267,10 @@ public:
 
 private:
     // Runs one operation and prints its line: `act` runs from the event
-    // loop, the operator then looks at the window for a moment.
+    // loop, the operator then looks at the window for a moment. An act that
+    // only waits (`clicks` false) runs no handler of its own.
     void operation(const std::string& name, std::vector<Operator::Expected> boxes,
-                   const std::function<void(Problems&)>& act) {
+                   const std::function<void(Problems&)>& act, bool clicks = true) {
         if (m_gone) return;
         Problems problems;
         m_operator.expect(std::move(boxes));
@@ -271,7 +278,9 @@ private:
         g_assertions.clear();
         m_seconds = -1;
         const double reading = m_operator.readingSeconds();
+        m_operator.setClicked(clicks);
         double took = runFromLoop([&] { act(problems); });
+        m_operator.setClicked(false);
         if (m_seconds >= 0) took = m_seconds;
         took -= m_operator.readingSeconds() - reading;
         if (!m_gone) runLoop(kLookMs);
@@ -332,7 +341,8 @@ private:
         const std::string held = m_scanner.openSession();
         const std::string shown = utf8(m_frame->mtxtSSessionId->GetValue());
         if (held.empty()) problems.push_back("the scanner holds no session");
-        if (shown != held) problems.push_back("the window shows session \"" + shown + "\", the scanner holds \"" + held + "\"");
+        if (shown != held)
+            problems.push_back("the window shows session \"" + shown + "\", the scanner holds \"" + held + "\"");
         if (!b_connected) problems.push_back("the window is not connected");
         if (!m_frame->bpEndSession->IsEnabled()) problems.push_back("End Session is not enabled");
     }
@@ -423,7 +433,8 @@ private:
         std::size_t pageDeletes = 0;
         const auto requests = m_scanner.requests();
         for (std::size_t i = deletes; i < requests.size(); ++i)
-            if (requests[i].method == "DELETE" && requests[i].path.rfind("/api/session/image/", 0) == 0) ++pageDeletes;
+            if (requests[i].method == "DELETE" && requests[i].path.rfind("/api/session/image/", 0) == 0)
+                ++pageDeletes;
         if (pageDeletes != static_cast<std::size_t>(RoundScanner::kPagesPerScan))
             problems.push_back(std::to_string(pageDeletes) + " page deletions reached the scanner");
         if (!m_scanner.pages().empty())
@@ -471,7 +482,8 @@ private:
         m_gone = runLoop(kCloseWaitMs, [frame] { return !isTopLevel(frame); });
         m_seconds = secondsSince(start);
         if (!m_gone) {
-            problems.push_back("the window is still there " + std::to_string(kCloseWaitMs / 1000) + " s after the close request");
+            problems.push_back("the window is still there " + std::to_string(kCloseWaitMs / 1000) +
+                               " s after the close request");
             return;
         }
         m_frame = nullptr;
@@ -564,7 +576,8 @@ int main(int argc, char** argv) {
     std::printf("operator-rounds: %d of %d operations ok in %.1f s\n", totals.operations - totals.failed,
                 totals.operations, secondsSince(start));
     const bool sessionLeft = !scanner->openSession().empty();
-    if (sessionLeft) std::printf("operator-rounds: the scanner still holds session %s\n", scanner->openSession().c_str());
+    if (sessionLeft)
+        std::printf("operator-rounds: the scanner still holds session %s\n", scanner->openSession().c_str());
     std::fflush(stdout);
 
     scanner.reset();
