@@ -16,9 +16,12 @@ BUILD_PACKAGES="build-essential cmake pkg-config libwxgtk3.2-dev libgtk-3-dev li
   nlohmann-json3-dev libpodofo-dev fonts-wqy-microhei librsvg2-common"
 # What the tests need beside them: GoogleTest, the HTTP server of the
 # scanner simulator, a virtual display for the windows, Xlib for the check
-# that starts and closes the installed program, and the locale data of the
-# operator locales the tests run the program under.
-TEST_PACKAGES="libgtest-dev googletest libcpp-httplib-dev xvfb libx11-dev locales"
+# that starts and closes the installed program, the locale data of the
+# operator locales the tests run the program under, and for the rounds over
+# a lossy link (scripts/lossy-rounds) the netfilter queue library, the
+# packet filter, network namespaces and a session bus of their own.
+TEST_PACKAGES="libgtest-dev googletest libcpp-httplib-dev xvfb libx11-dev locales
+  libnetfilter-queue-dev iptables iproute2 dbus-daemon"
 # Those locales, as /etc/locale.gen names them: one per language, and a
 # Chinese one that is not UTF-8. C.UTF-8 comes with the C library.
 TEST_LOCALES="en_US.UTF-8 UTF-8

@@ -208,12 +208,12 @@ struct ScannerSimulator::Impl {
         if (observe) observe(request, reply);
     }
 
-    void start(const std::string& bindHost, int wantedPort) {
+    void start(const std::string& bindHost, int wantedPort, int requestWaitSeconds) {
         host = bindHost;
         // One request per connection: the client makes a new connection for
-        // every request, and no idle connection can hold the stop up.
+        // every request, and no idle connection can hold the stop up long.
         server.set_keep_alive_max_count(1);
-        server.set_keep_alive_timeout(1);
+        server.set_keep_alive_timeout(requestWaitSeconds);
         // The client's own limits decide when a request is given up, never
         // the server's: a client may read a large page slowly (a checking
         // build on a busy machine holds each piece for a while), and the
@@ -293,8 +293,8 @@ std::string ScannerSimulator::Request::query(const std::string& name) const {
 
 ScannerSimulator::ScannerSimulator() : ScannerSimulator(0) {}
 
-ScannerSimulator::ScannerSimulator(int port, const std::string& host) : impl_(new Impl) {
-    impl_->start(host, port);
+ScannerSimulator::ScannerSimulator(int port, const std::string& host, int requestWaitSeconds) : impl_(new Impl) {
+    impl_->start(host, port, requestWaitSeconds);
 }
 
 ScannerSimulator::~ScannerSimulator() { impl_->stop(); }

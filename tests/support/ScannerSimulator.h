@@ -51,8 +51,11 @@ public:
     // constructor returns.
     ScannerSimulator();
     // Starts serving on the given port (0: a free one). Throws
-    // std::runtime_error when the port cannot be bound.
-    explicit ScannerSimulator(int port, const std::string& host = "127.0.0.1");
+    // std::runtime_error when the port cannot be bound. A connection whose
+    // request has not begun to arrive `requestWaitSeconds` after it was
+    // made is closed unanswered; over a link that loses packets a resent
+    // request can take longer than the default second.
+    explicit ScannerSimulator(int port, const std::string& host = "127.0.0.1", int requestWaitSeconds = 1);
     // Stops serving; a reply still being delayed is cut short.
     ~ScannerSimulator();
 
