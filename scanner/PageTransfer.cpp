@@ -157,7 +157,7 @@ void VELDOFrame::Getoneimage(int&, std::string& imageUrl) {
     if (error == 0) {
         page.keep();
         if (forMerge) {
-            // Said once it is true: the page is in the output folder, on its own.
+            // Told only once it is true: the page is in the output folder, on its own.
             ShowMessage(ss_page_not_staged + fromLocale(s_tmppath) + "\n" + fromLocale(std::strerror(notStaged)) +
                             "\n" + ss_page_stored_instead + fromLocale(target),
                         ss_exclamation, wxOK | wxICON_EXCLAMATION);

@@ -8,8 +8,25 @@
 #include <unistd.h>
 
 namespace {
-int readAll(int fd, std::string& text);
+
+int readAll(int fd, std::string& text) {
+    char buffer[8192];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) {
+            return 0;
+        }
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return errno;
+        }
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
 }
+
+}  // namespace
 
 JsonLoad loadJsonFile(const std::string& path, nlohmann::json& doc) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -108,23 +125,6 @@ int writeAllAt(int fd, const std::string& text, off_t offset) {
         done += static_cast<std::size_t>(n);
     }
     return 0;
-}
-
-int readAll(int fd, std::string& text) {
-    char buffer[8192];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0) {
-            return 0;
-        }
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return errno;
-        }
-        text.append(buffer, static_cast<std::size_t>(n));
-    }
 }
 
 // Writes the text over the file itself, which keeps its owner and mode by
