@@ -20,11 +20,6 @@
 
 namespace {
 
-// Set by a merge that failed and could not store every page one by one
-// either: the pages still staged are their only copies, and stay for the
-// next merge instead of being freed.
-bool keepStagedPages = false;
-
 int stagedCount() {
     return std::clamp(i_pdfindex, 0, kMaxStagedPdfPages);
 }
@@ -88,14 +83,14 @@ void VELDOFrame::mergepdf() {
                 ss_error, wxOK | wxICON_ERROR);
     const StoredPages stored = storeStagedPages();
     if (!stored.left.empty()) {
-        keepStagedPages = true;
+        b_keepstagedpages = true;
         ShowMessage(fileNotWritten(stored.firstTarget, stored.firstError) + "\n" + ss_pages_kept_staged, ss_error,
                     wxOK | wxICON_ERROR);
     }
 }
 
 void VELDOFrame::freePDFmem() {
-    if (std::exchange(keepStagedPages, false)) {
+    if (std::exchange(b_keepstagedpages, false)) {
         return;
     }
     const int staged = stagedCount();

@@ -33,10 +33,16 @@ extern int i_seqlength;
 // the page just fetched was staged.
 constexpr int kMaxStagedPdfPages = 200;
 extern std::string s_pdffile[kMaxStagedPdfPages];
+// Only for the pages' stored names: a failed merge stores each page under
+// it, and the failure box names an unreadable page by it.
 extern std::string s_pdfpagename[kMaxStagedPdfPages];
 extern int i_pdfindex;
 extern std::string s_mergepdffilename;
 extern bool b_mergefile;
+// Set by a merge that failed and could not store every page one by one
+// either: the pages still staged are their only copies, and stay for the
+// next merge instead of being freed.
+extern bool b_keepstagedpages;
 
 // Host and login name, fetched once at start (256-byte buffers).
 extern char* c_hostname;

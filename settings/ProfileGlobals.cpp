@@ -1,6 +1,7 @@
 #include "settings/ProfileGlobals.h"
 
 nlohmann::json j_profiles;
+bool b_profilesleftalone = false;
 std::string g_profile;
 
 int g_color = 0;

@@ -8,6 +8,9 @@
 
 // The profiles file's document, null until the start-up load.
 extern nlohmann::json j_profiles;
+// The profiles file could not be read or served, nor be kept aside: this
+// run keeps the profiles in memory only and never writes the file.
+extern bool b_profilesleftalone;
 // The current profile's key, "profile1" to "profile8".
 extern std::string g_profile;
 

@@ -11,10 +11,6 @@
 
 namespace {
 
-// The file could not be read or serve, nor be kept aside: this run keeps
-// the profiles in memory only and never writes the file.
-bool profilesLeftAlone = false;
-
 // The profile chosen in `pdProfile`; the current one while nothing is
 // selected.
 void followProfileChoice(const wxChoice* choice) {
@@ -74,7 +70,7 @@ void VELDOFrame::showProfile(const ProfileRecord& r) {
 }
 
 void VELDOFrame::loadProfiles() {
-    profilesLeftAlone = false;
+    b_profilesleftalone = false;
     nlohmann::json doc;
     const JsonLoad load = loadJsonFile(s_jsonprofiles, doc);
     if (load == JsonLoad::Parsed && profilesDocumentUsable(doc)) {
@@ -83,11 +79,11 @@ void VELDOFrame::loadProfiles() {
         // A file that is there but cannot serve is kept beside itself, so
         // rebuilding it loses nothing the operator wrote; one that cannot be
         // kept is not rebuilt.
-        profilesLeftAlone = load != JsonLoad::Missing && !keepAsideOrLeaveAlone(s_jsonprofiles, g_language);
+        b_profilesleftalone = load != JsonLoad::Missing && !keepAsideOrLeaveAlone(s_jsonprofiles, g_language);
         // The page still shows the form's values: every profile gets them.
         // One write of the whole document, so no half-built file is left.
         j_profiles = rebuiltProfiles(profileFromControls());
-        if (!profilesLeftAlone) {
+        if (!b_profilesleftalone) {
             saveJsonFile(s_jsonprofiles, j_profiles);
         }
     }
@@ -127,14 +123,14 @@ void VELDOFrame::On_pdProfile_Change(wxCommandEvent&) {
 
 void VELDOFrame::SaveJSON() {
     followProfileChoice(pdProfile);
-    if (!profilesLeftAlone && profileEntryBroken(j_profiles, g_profile)) {
+    if (!b_profilesleftalone && profileEntryBroken(j_profiles, g_profile)) {
         // An edited file holds something else where this profile belongs:
         // the file is kept aside and only this entry is replaced, so the
         // other seven profiles stay as they were.
-        profilesLeftAlone = !keepAsideOrLeaveAlone(s_jsonprofiles, g_language);
+        b_profilesleftalone = !keepAsideOrLeaveAlone(s_jsonprofiles, g_language);
     }
     storeProfile(j_profiles, g_profile, profileFromControls());
-    if (!profilesLeftAlone) {
+    if (!b_profilesleftalone) {
         saveJsonFile(s_jsonprofiles, j_profiles);
     }
 }

@@ -18,3 +18,4 @@ std::string g_seqnumber;
 bool g_mergeimage = false;
 std::vector<std::string> v_fileformat;
 nlohmann::json j_lastsetting;
+bool b_lastsettingleftalone = false;

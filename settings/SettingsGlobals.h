@@ -28,3 +28,6 @@ extern bool g_mergeimage;
 extern std::vector<std::string> v_fileformat;
 // The parsed last-settings document, null until a file was parsed.
 extern nlohmann::json j_lastsetting;
+// The last-settings file found at start could not be read, nor kept aside:
+// this run never writes it.
+extern bool b_lastsettingleftalone;

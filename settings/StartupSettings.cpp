@@ -17,10 +17,6 @@
 
 namespace {
 
-// The file found at start could not be read, nor kept aside: this run
-// never writes it.
-bool lastSettingLeftAlone = false;
-
 LastSettingRecord recordFromGlobals() {
     LastSettingRecord r;
     r.scannerIp = g_scannerip;
@@ -85,7 +81,7 @@ void VELDOFrame::InitSetting() {
     nlohmann::json doc;
     const JsonLoad load = loadJsonFile(s_lastsetting, doc);
     // Kept aside now, before any save could write over it.
-    lastSettingLeftAlone = load == JsonLoad::Unreadable && !keepAsideOrLeaveAlone(s_lastsetting, g_language);
+    b_lastsettingleftalone = load == JsonLoad::Unreadable && !keepAsideOrLeaveAlone(s_lastsetting, g_language);
     if (load == JsonLoad::Parsed) {
         j_lastsetting = std::move(doc);
         LastSettingRecord record = recordFromGlobals();
@@ -129,7 +125,7 @@ bool VELDOFrame::SaveLastSetting() {
     record.mergeImage = chkMergePDF->GetValue();
     writeLastSetting(record, j_lastsetting);
 
-    if (lastSettingLeftAlone) {
+    if (b_lastsettingleftalone) {
         return false;
     }
     return saveJsonFile(s_lastsetting, j_lastsetting);

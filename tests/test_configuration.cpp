@@ -9,6 +9,7 @@
 #include "support/GuiTest.h"
 #include "support/ScannerPresets.h"
 #include "support/ScannerSimulator.h"
+#include "support/SessionFixture.h"
 #include "support/TestFrame.h"
 
 #include <nlohmann/json.hpp>
@@ -68,15 +69,14 @@ bool fileExists(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0;
 }
 
-class ConfigTest : public GuiTest {
+class ConfigTest : public SessionFixture {
 protected:
+    ConfigTest() : SessionFixture("S-9") {}
+
     void SetUp() override {
-        GuiTest::SetUp();
-        testsupport::answerLikeAScanner(scanner, "S-9");
-        frame = TestFrame::create();
-        frame->SIPAdd->SetValue(wxString::FromUTF8(scanner.address()));
-        frame->On_StartSession_Click(click);
-        ASSERT_TRUE(b_connected);
+        SessionFixture::SetUp();
+        openSession();
+        if (HasFatalFailure()) return;
         sessionStart = scanner.requests();
         scanner.clearRequests();
     }
@@ -143,9 +143,6 @@ protected:
         scanner.setReply("GET", kConfigPath, {status, "application/json", body});
     }
 
-    ScannerSimulator scanner;
-    TestFrame* frame = nullptr;
-    wxCommandEvent click{wxEVT_BUTTON};
     std::vector<ScannerSimulator::Request> sessionStart;
 };
 

@@ -420,7 +420,11 @@ TEST(HarnessStartState, EachTestBeginsAsTheProgramDoesWhateverRanBefore) {
     b_connected = true;
     s_ipaddress = "127.0.0.1:9";
     s_pdffile[199] = "/tmp/staged.pdf";
+    s_pdfpagename[199] = "Scan_200";
     i_pdfindex = 200;
+    b_keepstagedpages = true;
+    b_lastsettingleftalone = true;
+    b_profilesleftalone = true;
     i_seqlength = 3;
     g_slbalred = -20;
     j_profiles = nlohmann::json::object();
@@ -444,7 +448,11 @@ TEST(HarnessStartState, EachTestBeginsAsTheProgramDoesWhateverRanBefore) {
     EXPECT_FALSE(b_connected);
     EXPECT_EQ(s_ipaddress, "");
     EXPECT_EQ(s_pdffile[199], "");
+    EXPECT_EQ(s_pdfpagename[199], "");
     EXPECT_EQ(i_pdfindex, 0);
+    EXPECT_FALSE(b_keepstagedpages);
+    EXPECT_FALSE(b_lastsettingleftalone);
+    EXPECT_FALSE(b_profilesleftalone);
     EXPECT_EQ(i_seqlength, 6);
     EXPECT_EQ(g_slbalred, 0);
     EXPECT_TRUE(j_profiles.is_null());

@@ -7,6 +7,7 @@
 #include "support/GuiTest.h"
 #include "support/ScannerPresets.h"
 #include "support/ScannerSimulator.h"
+#include "support/SessionFixture.h"
 #include "support/TestFrame.h"
 #include "support/TestRoot.h"
 #include "support/TestFiles.h"
@@ -57,14 +58,8 @@ std::vector<wxString> tableTexts(std::initializer_list<const char*> names, int l
     return texts;
 }
 
-class LanguageSwitchTest : public GuiTest {
+class LanguageSwitchTest : public SessionFixture {
 protected:
-    void SetUp() override {
-        GuiTest::SetUp();
-        testsupport::answerLikeAScanner(scanner, "S-17");
-        frame = TestFrame::create();
-    }
-
     // What the operator's choice in the language list does.
     void choose(int language) {
         frame->ChLang->SetSelection(language);
@@ -72,16 +67,6 @@ protected:
         event.SetInt(language);
         frame->On_ChLang_Change(event);
     }
-
-    void openSession() {
-        frame->SIPAdd->SetValue(wxString::FromUTF8(scanner.address()));
-        wxCommandEvent click(wxEVT_BUTTON, frame->bpStartSession->GetId());
-        frame->On_StartSession_Click(click);
-        ASSERT_TRUE(b_connected);
-    }
-
-    ScannerSimulator scanner;
-    TestFrame* frame = nullptr;
 };
 
 }  // namespace

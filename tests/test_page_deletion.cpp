@@ -5,6 +5,7 @@
 #include "support/GuiTest.h"
 #include "support/ScannerPresets.h"
 #include "support/ScannerSimulator.h"
+#include "support/SessionFixture.h"
 #include "support/TestFrame.h"
 #include "support/TestRoot.h"
 
@@ -17,22 +18,16 @@ namespace {
 const long kInformation = wxOK | wxICON_INFORMATION;
 const long kError = wxOK | wxICON_ERROR;
 
-class DeletionTest : public GuiTest {
+class DeletionTest : public SessionFixture {
 protected:
     void SetUp() override {
-        GuiTest::SetUp();
-        testsupport::answerLikeAScanner(scanner, "S-17");
+        SessionFixture::SetUp();
         scanner.setReply("DELETE", "/api/session/image/*", {200, "application/json", "{}"});
-        frame = TestFrame::create();
-        s_ipaddress = scanner.address();
-        frame->mtxtSSessionId->SetValue("S-17");
-        b_connected = true;
+        openSession();
+        scanner.clearRequests();
     }
 
-    void scanStatus(int scanned, const std::string& state) {
-        scanner.setReply("GET", "/api/session",
-                         {200, "application/json", testsupport::scanStatusAnswer(scanned, state)});
-    }
+    void scanStatus(int scanned, const std::string& state) { setScanStatus(scanned, state); }
 
     void deleteOne(int page) {
         frame->spDelete1Image->SetValue(page);
@@ -48,9 +43,6 @@ protected:
         return targets;
     }
 
-    ScannerSimulator scanner;
-    TestFrame* frame = nullptr;
-    wxCommandEvent click{wxEVT_BUTTON};
 };
 
 }  // namespace

@@ -1,6 +1,6 @@
-// Fetching pages into the output folder: extensions, private temporary
-// files and copies, one page with its failures and the existence question,
-// staging for the merge, and whole Get All Image runs against the simulator.
+// Fetching pages into the output folder: one page with its failures and the
+// existence question, staging for the merge, and whole Get All Image runs
+// against the simulator. The output files themselves: test_output_files.cpp.
 #include "scanner/OutputFiles.h"
 #include "scanner/Request.h"
 #include "scanner/ScannerGlobals.h"
@@ -9,6 +9,7 @@
 #include "support/GuiTest.h"
 #include "support/HardConditions.h"
 #include "support/SamplePages.h"
+#include "support/SessionFixture.h"
 #include "support/ScannerPresets.h"
 #include "support/ScannerSimulator.h"
 #include "support/TestFrame.h"
@@ -174,25 +175,20 @@ private:
     std::vector<std::thread> m_serving;
 };
 
-class PageTransferTest : public GuiTest {
+class PageTransferTest : public SessionFixture {
 protected:
+    PageTransferTest() : SessionFixture("S-9") {}
+
     void SetUp() override {
-        GuiTest::SetUp();
-        testsupport::answerLikeAScanner(scanner, "S-9");
-        frame = TestFrame::create();
-        frame->SIPAdd->SetValue(wxString::FromUTF8(scanner.address()));
-        frame->On_StartSession_Click(click);
-        ASSERT_TRUE(b_connected);
+        SessionFixture::SetUp();
+        openSession();
+        if (HasFatalFailure()) return;
         out = testsupport::installRoot() + "out";
         fs::create_directory(out);
         frame->dpOutputDir->SetPath(wxString::FromUTF8(out));
         g_filelocation = out;
         frame->chkMergePDF->SetValue(false);
         scanner.clearRequests();
-    }
-
-    void serve(int page, const std::string& contentType, const std::string& body, int status = 200) {
-        scanner.setReply("GET", "/api/session/image/" + std::to_string(page), {status, contentType, body});
     }
 
     // One page fetched straight through Getoneimage under `name`.
@@ -205,7 +201,7 @@ protected:
 
     // A finished scan of `pages` pages, named "Page_" and the sequence.
     void finishedScan(int pages, const char* sequence = "001") {
-        scanner.setReply("GET", "/api/session", {200, "application/json", testsupport::scanStatusAnswer(pages)});
+        setScanStatus(pages);
         frame->mtxtFormat->SetValue("<FP>_<SN>");
         g_filenameprefix = "Page";
         frame->mtxtsqno->SetValue(sequence);
@@ -219,172 +215,10 @@ protected:
         return n;
     }
 
-    ScannerSimulator scanner;
-    TestFrame* frame = nullptr;
-    wxCommandEvent click{wxEVT_BUTTON};
     std::string out;
 };
 
 }  // namespace
-
-TEST(OutputNames, ExtensionIsTheSubtypeWithEverySlashReplaced) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"image/jpeg", "jpeg"},
-        {"image/tiff", "tiff"},
-        {"application/pdf", "pdf"},
-        {"image/jpeg; charset=binary", "jpeg; charset=binary"},
-        {"jpeg", "jpeg"},
-        {"", ""},
-        {"image/../../x", ".._.._x"},
-        {"image//", "_"},
-    };
-    for (const auto& [contentType, extension] : cases) {
-        EXPECT_EQ(output::extensionFromContentType(contentType), extension) << contentType;
-    }
-}
-
-TEST(OutputNames, SequenceTextIsPaddedButNeverCut) {
-    EXPECT_EQ(output::sequenceText(99, 3), "099");
-    EXPECT_EQ(output::sequenceText(1, 6), "000001");
-    EXPECT_EQ(output::sequenceText(1234, 3), "1234");
-    EXPECT_EQ(output::sequenceText(2147483648LL, 3), "2147483648");
-}
-
-TEST(OutputFiles, PlacingPutsTheWholeFileThereOrChangesNothing) {
-    const std::string root = testsupport::freshInstallRoot();
-    std::string bytes = samplepages::jpeg(640, 480, 300, 3);
-    bytes.append(std::string("\0\r\n\x1a", 4));
-    enum class There { Nothing, File, Link, LinkToNothing, Folder };
-    struct Case {
-        const char* what;
-        There there;
-        output::Placement how;
-        int error;
-    };
-    const Case cases[] = {
-        {"free, new only", There::Nothing, output::Placement::NewOnly, 0},
-        {"free, replace", There::Nothing, output::Placement::Replace, 0},
-        {"file, new only", There::File, output::Placement::NewOnly, EEXIST},
-        {"file, replace", There::File, output::Placement::Replace, 0},
-        // A link is never written through: it stays, or makes way itself.
-        {"link, new only", There::Link, output::Placement::NewOnly, EEXIST},
-        {"link, replace", There::Link, output::Placement::Replace, 0},
-        {"link to nothing, new only", There::LinkToNothing, output::Placement::NewOnly, EEXIST},
-        {"folder, replace", There::Folder, output::Placement::Replace, EISDIR},
-    };
-    int n = 0;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const std::string dir = root + "case" + std::to_string(++n) + "/";
-        fs::create_directory(dir);
-        const std::string from = dir + "received", target = dir + "page.jpeg", elsewhere = dir + "elsewhere";
-        writeFile(from, bytes);
-        writeFile(elsewhere, "keep");
-        switch (c.there) {
-        case There::Nothing: break;
-        case There::File: writeFile(target, "old"); break;
-        case There::Link: fs::create_symlink(elsewhere, target); break;
-        case There::LinkToNothing: fs::create_symlink(dir + "nothing", target); break;
-        case There::Folder: fs::create_directory(target); break;
-        }
-
-        EXPECT_EQ(output::placeFile(from, target, c.how, 0640), c.error);
-        EXPECT_EQ(readFile(elsewhere), "keep");
-        EXPECT_FALSE(fs::exists(dir + "nothing"));
-        if (c.error == 0) {
-            EXPECT_FALSE(fs::is_symlink(target));
-            EXPECT_EQ(readFile(target), bytes);
-            EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
-                      fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-            EXPECT_FALSE(fs::exists(from));
-        } else {
-            EXPECT_EQ(readFile(from), bytes);
-            EXPECT_EQ(fs::is_symlink(target), c.there == There::Link || c.there == There::LinkToNothing);
-            if (c.there == There::File) {
-                EXPECT_EQ(readFile(target), "old");
-            }
-        }
-    }
-    EXPECT_EQ(output::placeFile(root + "missing", root + "to", output::Placement::NewOnly, 0644), ENOENT);
-    writeFile(root + "from", bytes);
-    EXPECT_EQ(output::placeFile(root + "from", root + "no-folder/to", output::Placement::NewOnly, 0644), ENOENT);
-    EXPECT_EQ(readFile(root + "from"), bytes);
-}
-
-TEST(OutputFiles, AcrossFileSystemsTheFileIsCopiedBesideTheTargetThenRenamed) {
-    const std::string root = testsupport::freshInstallRoot();
-    std::string other = "/dev/shm/veldo-test-XXXXXX";
-    if (::mkdtemp(other.data()) == nullptr) GTEST_SKIP() << "no second file system at /dev/shm";
-    struct Remove {
-        std::string path;
-        ~Remove() { fs::remove_all(path); }
-    } removeAfter{other};
-    struct stat a {}, b {};
-    ASSERT_EQ(::stat(root.c_str(), &a), 0);
-    ASSERT_EQ(::stat(other.c_str(), &b), 0);
-    if (a.st_dev == b.st_dev) GTEST_SKIP() << "/dev/shm is on the test root's file system";
-
-    const std::string bytes(3 << 20, 'p');
-    writeFile(root + "received", bytes);
-    const std::string target = other + "/page.jpeg";
-    ASSERT_EQ(output::placeFile(root + "received", target, output::Placement::NewOnly, 0644), 0);
-    EXPECT_EQ(readFile(target), bytes);
-    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
-              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
-    EXPECT_FALSE(fs::exists(root + "received"));
-
-    // A name that is taken, and a copy that the disk cuts short: nothing
-    // changes on either side, and no part of a copy is left.
-    writeFile(root + "second", bytes);
-    EXPECT_EQ(output::placeFile(root + "second", target, output::Placement::NewOnly, 0644), EEXIST);
-    {
-        testsupport::FileSizeLimit limit(1 << 20);
-        EXPECT_EQ(output::placeFile(root + "second", other + "/cut.jpeg", output::Placement::NewOnly, 0644), EFBIG);
-    }
-    EXPECT_EQ(readFile(root + "second"), bytes);
-    EXPECT_EQ(namesIn(other), std::set<std::string>{"page.jpeg"});
-}
-
-TEST(OutputFiles, PendingFileIsPrivateReportsTheFirstFailedWriteAndGoesUnlessKept) {
-    const std::string folder = testsupport::freshInstallRoot() + "tmp/";
-    std::string path;
-    {
-        output::PendingFile file;
-        ASSERT_EQ(file.create(folder), 0);
-        path = file.path();
-        EXPECT_EQ(output::folderOf(path), folder);
-        EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
-        std::fputs("data", file.stream());
-        EXPECT_EQ(file.finish(), 0);
-        EXPECT_EQ(readFile(path), "data");
-    }
-    EXPECT_FALSE(fs::exists(path));
-
-    // The buffered stream writes late; the failure is still the one reported.
-    {
-        output::PendingFile file;
-        ASSERT_EQ(file.create(folder), 0);
-        testsupport::FileSizeLimit limit(1000);
-        const std::string chunk(700, 'x');
-        EXPECT_EQ(std::fwrite(chunk.data(), 1, chunk.size(), file.stream()), chunk.size());
-        EXPECT_EQ(std::fwrite(chunk.data(), 1, chunk.size(), file.stream()), chunk.size());
-        EXPECT_EQ(file.failure(), 0);
-        EXPECT_EQ(file.finish(), EFBIG);
-    }
-    EXPECT_TRUE(namesIn(folder).empty());
-
-    {
-        output::PendingFile file;
-        ASSERT_EQ(file.create(folder), 0);
-        ASSERT_EQ(file.finish(), 0);
-        path = file.keep();
-    }
-    EXPECT_TRUE(fs::exists(path));
-
-    output::PendingFile missing;
-    EXPECT_EQ(missing.create(folder + "no-folder/"), ENOENT);
-    EXPECT_EQ(missing.stream(), nullptr);
-}
 
 TEST_F(PageTransferTest, PageIsStoredUnderItsNameAndTheContentTypesExtension) {
     const std::string jpeg = samplepages::jpeg(64, 64, 200, 1);
@@ -405,7 +239,7 @@ TEST_F(PageTransferTest, PageIsStoredUnderItsNameAndTheContentTypesExtension) {
     const std::set<std::string> before = treeOf(testsupport::installRoot());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.contentType);
-        serve(4, c.contentType, c.body);
+        servePage(4, c.contentType, c.body);
         fetch(4, "Scan");
         EXPECT_EQ(readFile(out + "/" + c.fileName), c.body);
         // The mode any program's new file gets, not the private one it was received under.
@@ -454,7 +288,7 @@ TEST_F(PageTransferTest, AFileThatCannotBeWrittenIsNamedWithTheSystemsReasonAndN
     const std::string large(3 << 20, 'j');
     for (const std::string* page : {&small, &large}) {
         SCOPED_TRACE(page->size());
-        serve(1, "image/jpeg", *page);
+        servePage(1, "image/jpeg", *page);
         writeFile(out + "/Scan.jpeg", "old");
         scanner.clearRequests();
         {
@@ -485,7 +319,7 @@ TEST_F(PageTransferTest, AFileThatCannotBeWrittenIsNamedWithTheSystemsReasonAndN
 
 TEST_F(PageTransferTest, AnOutputFolderTheOperatorMayNotWriteIsReportedAsSuch) {
     if (!testsupport::AsUnprivilegedUser::possible()) GTEST_SKIP() << "acting as another user needs root";
-    serve(1, "image/jpeg", "page");
+    servePage(1, "image/jpeg", "page");
     {
         testsupport::AsUnprivilegedUser operatorOnly;
         wxTEST_DIALOG(fetch(1, "Scan"),
@@ -499,7 +333,7 @@ TEST_F(PageTransferTest, AnOutputFolderTheOperatorMayNotWriteIsReportedAsSuch) {
 
 TEST_F(PageTransferTest, ExistingFileIsOverwrittenOrRenamedOnlyWhenTheOperatorSaysSo) {
     const wxString question = wxString("Scan.jpeg") + kExists;
-    serve(1, "image/jpeg", "new");
+    servePage(1, "image/jpeg", "new");
     auto reset = [this] {
         for (const std::string& name : namesIn(out)) fs::remove(out + "/" + name);
         writeFile(out + "/Scan.jpeg", "old");
@@ -536,9 +370,9 @@ TEST_F(PageTransferTest, ExistingFileIsOverwrittenOrRenamedOnlyWhenTheOperatorSa
 TEST_F(PageTransferTest, PdfPagesAreStagedApartWhileMergingAndStoredOnceTheListIsFull) {
     frame->chkMergePDF->SetValue(true);
     writeFile(out + "/Scan.pdf", "old");
-    serve(1, "application/pdf", samplepages::pdf("first"));
-    serve(2, "application/pdf", samplepages::pdf("second"));
-    serve(3, "image/jpeg", "jpeg");
+    servePage(1, "application/pdf", samplepages::pdf("first"));
+    servePage(2, "application/pdf", samplepages::pdf("second"));
+    servePage(3, "image/jpeg", "jpeg");
 
     // No question: staged pages do not go to the output folder yet.
     fetch(1, "Scan");
@@ -578,9 +412,9 @@ TEST_F(PageTransferTest, PdfPagesAreStagedApartWhileMergingAndStoredOnceTheListI
 
 TEST_F(PageTransferTest, SequenceCarriesAcrossPagesAndASkippedPageUsesANumber) {
     finishedScan(3, "099");
-    serve(1, "image/jpeg", "p1");
-    serve(2, "image/jpeg", "", 404);
-    serve(3, "image/tiff", "p3");
+    servePage(1, "image/jpeg", "p1");
+    servePage(2, "image/jpeg", "", 404);
+    servePage(3, "image/tiff", "p3");
 
     wxTEST_DIALOG(frame->On_GetAllImage_Click(click), finished());
     EXPECT_EQ(namesIn(out), (std::set<std::string>{"Page_099.jpeg", "Page_101.tiff"}));
@@ -620,7 +454,7 @@ TEST_F(PageTransferTest, RefusedRunsFetchNothing) {
         // completion box.
         {"Done Scanning", 2, false, "", "Sequence Number", "Error", wxOK | wxICON_ERROR, true, "<FP>_<SN>", "12"},
     };
-    serve(1, "image/jpeg", "p1");
+    servePage(1, "image/jpeg", "p1");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.utf8_string());
         finishedScan(c.pages, c.sequence);
@@ -639,7 +473,7 @@ TEST_F(PageTransferTest, RefusedRunsFetchNothing) {
 
 TEST_F(PageTransferTest, MergeRunJoinsThePdfPagesOfThisAndEarlierRunsInOrder) {
     frame->chkMergePDF->SetValue(true);
-    for (int page = 1; page <= 3; ++page) serve(page, "application/pdf", samplepages::pdf("page " + std::to_string(page)));
+    for (int page = 1; page <= 3; ++page) servePage(page, "application/pdf", samplepages::pdf("page " + std::to_string(page)));
 
     // Not a PDF output type: the pages stay staged for a later merge.
     g_scanneroutputformat = "Images";
@@ -662,7 +496,7 @@ TEST_F(PageTransferTest, MergeRunJoinsThePdfPagesOfThisAndEarlierRunsInOrder) {
     EXPECT_EQ(frame->mtxtsqno->GetValue(), "005");
 
     // A scan without pages still runs the merge step for what is staged.
-    serve(1, "application/pdf", samplepages::pdf("left over"));
+    servePage(1, "application/pdf", samplepages::pdf("left over"));
     g_scanneroutputformat = "Images";
     finishedScan(1, "010");
     wxTEST_DIALOG(frame->On_GetAllImage_Click(click), finished());
@@ -686,8 +520,8 @@ TEST_F(PageTransferTest, FullStagedListStoresFurtherPagesAndTheMergeHoldsTheFirs
         fs::copy_file(source, s_pdffile[i_pdfindex]);
     }
     s_mergepdffilename = out + "/Merged.pdf";
-    serve(1, "application/pdf", samplepages::pdf("last staged"));
-    serve(2, "application/pdf", samplepages::pdf("stored"));
+    servePage(1, "application/pdf", samplepages::pdf("last staged"));
+    servePage(2, "application/pdf", samplepages::pdf("stored"));
     writeFile(out + "/Page_002.pdf", "old");
 
     finishedScan(2, "001");
@@ -703,8 +537,8 @@ TEST_F(PageTransferTest, AFailedMergeStoresThePagesOneByOneAndTheRunFinishes) {
     frame->chkMergePDF->SetValue(true);
     g_scanneroutputformat = "PDF";
     const std::string good = samplepages::pdf("good"), broken = "<html>not a page</html>";
-    serve(1, "application/pdf", good);
-    serve(2, "application/pdf", broken);
+    servePage(1, "application/pdf", good);
+    servePage(2, "application/pdf", broken);
     finishedScan(2);
 
     const wxString head = wxString::FromUTF8("The pages could not be merged into one PDF file: " + out +
@@ -730,7 +564,7 @@ TEST_F(PageTransferTest, YesKeepsTheOldMergedFileWholeWhenTheNewOneCannotBeWritt
     for (int page = 1; page <= 3; ++page) {
         pages.push_back(samplepages::pdf("page " + std::to_string(page)));
         largest = std::max(largest, pages.back().size());
-        serve(page, "application/pdf", pages.back());
+        servePage(page, "application/pdf", pages.back());
     }
     writeFile(out + "/Page_001.pdf", "older");
     finishedScan(3);
@@ -760,8 +594,8 @@ TEST_F(PageTransferTest, PagesAMergeCouldNotStoreEitherWaitForTheNextMerge) {
     if (!testsupport::AsUnprivilegedUser::possible()) GTEST_SKIP() << "acting as another user needs root";
     frame->chkMergePDF->SetValue(true);
     g_scanneroutputformat = "PDF";
-    serve(1, "application/pdf", samplepages::pdf("first"));
-    serve(2, "application/pdf", samplepages::pdf("second"));
+    servePage(1, "application/pdf", samplepages::pdf("first"));
+    servePage(2, "application/pdf", samplepages::pdf("second"));
     finishedScan(2);
     // Staged pages may be kept, the output folder is not the operator's.
     fs::permissions(s_tmppath, fs::perms::all | fs::perms::sticky_bit);
@@ -784,7 +618,7 @@ TEST_F(PageTransferTest, PagesAMergeCouldNotStoreEitherWaitForTheNextMerge) {
     EXPECT_TRUE(namesIn(out).empty());
 
     // The next run, with a folder that takes files, merges them with its page.
-    serve(1, "application/pdf", samplepages::pdf("third"));
+    servePage(1, "application/pdf", samplepages::pdf("third"));
     finishedScan(1, "003");
     wxTEST_DIALOG(frame->On_GetAllImage_Click(click), finished());
     EXPECT_EQ(namesIn(out), std::set<std::string>{"Page_001.pdf"});
@@ -797,8 +631,8 @@ TEST_F(PageTransferTest, PagesStillStagedAreStoredWhenTheProgramCloses) {
     frame->chkMergePDF->SetValue(true);
     // Not a PDF output type: no merge step, the pages stay staged.
     g_scanneroutputformat = "Images";
-    serve(1, "application/pdf", samplepages::pdf("first"));
-    serve(2, "application/pdf", samplepages::pdf("second"));
+    servePage(1, "application/pdf", samplepages::pdf("first"));
+    servePage(2, "application/pdf", samplepages::pdf("second"));
     finishedScan(2);
     wxTEST_DIALOG(frame->On_GetAllImage_Click(click), finished());
     ASSERT_EQ(i_pdfindex, 2);
@@ -813,8 +647,8 @@ TEST_F(PageTransferTest, PagesStillStagedAreStoredWhenTheProgramCloses) {
 TEST_F(PageTransferTest, StagedPagesThatCannotBeStoredAtCloseAreLeftAndNamed) {
     frame->chkMergePDF->SetValue(true);
     g_scanneroutputformat = "Images";
-    serve(1, "application/pdf", samplepages::pdf("first"));
-    serve(2, "application/pdf", samplepages::pdf("second"));
+    servePage(1, "application/pdf", samplepages::pdf("first"));
+    servePage(2, "application/pdf", samplepages::pdf("second"));
     finishedScan(2);
     wxTEST_DIALOG(frame->On_GetAllImage_Click(click), finished());
     ASSERT_EQ(i_pdfindex, 2);
@@ -851,7 +685,7 @@ TEST_F(PageTransferTest, APageThatCannotBeStagedIsStoredInTheOutputFolderAndTheB
                                    fs::perms::others_read | fs::perms::others_exec);
     fs::permissions(out, fs::perms::all);
     const std::string page = samplepages::pdf("alone");
-    serve(1, "application/pdf", page);
+    servePage(1, "application/pdf", page);
     for (const char* outputType : {"PDF", "Images"}) {
         SCOPED_TRACE(outputType);
         g_scanneroutputformat = outputType;

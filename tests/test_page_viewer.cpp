@@ -8,6 +8,7 @@
 #include "support/SamplePictures.h"
 #include "support/ScannerPresets.h"
 #include "support/ScannerSimulator.h"
+#include "support/SessionFixture.h"
 #include "support/TestFiles.h"
 #include "support/TestFrame.h"
 #include "ui/forms/ImgFrame.h"
@@ -28,21 +29,15 @@
 
 namespace {
 
-class ViewerTest : public GuiTest {
+class ViewerTest : public SessionFixture {
 protected:
     void SetUp() override {
-        GuiTest::SetUp();
-        testsupport::answerLikeAScanner(scanner, "S-17");
-        scanner.setReply("GET", "/api/session", {200, "application/json", testsupport::scanStatusAnswer(3)});
-        frame = TestFrame::create();
-        s_ipaddress = scanner.address();
-        frame->mtxtSSessionId->SetValue("S-17");
+        SessionFixture::SetUp();
+        setScanStatus(3);
+        openSession();
+        if (HasFatalFailure()) return;
         frame->mtxtFormat->SetValue("<FP><SN>");
-        b_connected = true;
-    }
-
-    void servePage(int page, const std::string& contentType, const std::string& body) {
-        scanner.setReply("GET", "/api/session/image/" + std::to_string(page), {200, contentType, body});
+        scanner.clearRequests();
     }
 
     void view(int page) {
@@ -75,9 +70,6 @@ protected:
 
     static wxSize pictureSize(ImgFrame* viewer) { return viewer->bmpImgViewer->GetBitmap().GetSize(); }
 
-    ScannerSimulator scanner;
-    TestFrame* frame = nullptr;
-    wxCommandEvent click{wxEVT_BUTTON};
 };
 
 

@@ -9,6 +9,7 @@
 #include "support/LogCapture.h"
 #include "support/ScannerPresets.h"
 #include "support/ScannerSimulator.h"
+#include "support/SessionFixture.h"
 #include "support/TestFrame.h"
 
 #include <gtest/gtest.h>
@@ -29,21 +30,16 @@ std::string scanStatus(const std::string& scanned, const std::string& percent, c
            paper + R"(","LastError":")" + lastError + R"(","State":")" + state + R"("}})";
 }
 
-class ScanTest : public GuiTest {
+class ScanTest : public SessionFixture {
 protected:
+    ScanTest() : SessionFixture("S-5") {}
+
     void SetUp() override {
-        GuiTest::SetUp();
-        testsupport::answerLikeAScanner(scanner, "S-5");
-        frame = TestFrame::create();
-        frame->SIPAdd->SetValue(wxString::FromUTF8(scanner.address()));
-        wxCommandEvent click(wxEVT_BUTTON);
-        frame->On_StartSession_Click(click);
+        SessionFixture::SetUp();
+        openSession();
         scanner.clearRequests();
     }
 
-    ScannerSimulator scanner;
-    TestFrame* frame = nullptr;
-    wxCommandEvent click{wxEVT_BUTTON};
     // Only the event's source; the frame's own timers tick on their own.
     wxTimer scanStatusTimer;
     wxTimerEvent tick{scanStatusTimer};

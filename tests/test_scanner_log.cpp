@@ -7,6 +7,7 @@
 #include "support/GuiTest.h"
 #include "support/ScannerPresets.h"
 #include "support/ScannerSimulator.h"
+#include "support/SessionFixture.h"
 #include "support/TestFrame.h"
 #include "support/TestFiles.h"
 
@@ -35,18 +36,13 @@ const char* const kConfirm = "The current Session will End, Continue?";
 #define FETCH_LOG() \
     wxTEST_DIALOG(frame->On_bpGetLog_Clicked(click), ExpectMessageBox(kConfirm, "info", kQuestion, wxID_YES))
 
-class LogTest : public GuiTest {
+class LogTest : public SessionFixture {
 protected:
     void SetUp() override {
-        GuiTest::SetUp();
-        testsupport::answerLikeAScanner(scanner, "S-17");
-        frame = TestFrame::create();
-        const wxString address = wxString::FromUTF8(scanner.address());
-        frame->SIPAdd->SetValue(address);
-        frame->CIpAdd->SetValue(address);
-        s_ipaddress = scanner.address();
-        frame->mtxtSSessionId->SetValue("S-17");
-        b_connected = true;
+        SessionFixture::SetUp();
+        frame->CIpAdd->SetValue(wxString::FromUTF8(scanner.address()));
+        openSession();
+        scanner.clearRequests();
     }
 
     void serveLog(const std::string& body, int status = 200) {
@@ -55,9 +51,6 @@ protected:
 
     std::string shownPath() const { return std::string(frame->mtxtLogFile->GetValue().utf8_str()); }
 
-    ScannerSimulator scanner;
-    TestFrame* frame = nullptr;
-    wxCommandEvent click{wxEVT_BUTTON};
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "support/LogCapture.h"
 #include "support/ScannerPresets.h"
 #include "support/ScannerSimulator.h"
+#include "support/SessionFixture.h"
 #include "support/TestFrame.h"
 #include "support/TestFiles.h"
 
@@ -30,14 +31,10 @@ using testsupport::samePicture;
 // A text of another language, as written here in UTF-8.
 wxString text(const char* utf8) { return wxString::FromUTF8(utf8); }
 
-class SessionTest : public GuiTest {
+class SessionTest : public SessionFixture {
 protected:
-    void SetUp() override {
-        GuiTest::SetUp();
-        testsupport::answerLikeAScanner(scanner, "S-17");
-        frame = TestFrame::create();
-    }
-
+    // Start Session pressed through the button's binding, as the operator
+    // presses it: these tests are about the button itself.
     void openSession() {
         frame->SIPAdd->SetValue(wxString::FromUTF8(scanner.address()));
         wxCommandEvent click(wxEVT_BUTTON, frame->bpStartSession->GetId());
@@ -76,9 +73,6 @@ protected:
         scanner.clearRoutes();
         testsupport::answerLikeAScanner(scanner, "S-17");
     }
-
-    ScannerSimulator scanner;
-    TestFrame* frame = nullptr;
 };
 
 }  // namespace

@@ -97,9 +97,11 @@ void recordStartState() {
     keep(g_sessimagecount);
     keep(i_seqlength);
     for (std::string& staged : s_pdffile) keep(staged);
+    for (std::string& name : s_pdfpagename) keep(name);
     keep(i_pdfindex);
     keep(s_mergepdffilename);
     keep(b_mergefile);
+    keep(b_keepstagedpages);
     keepNameBuffer(c_hostname);
     keepNameBuffer(c_logonname);
 
@@ -121,9 +123,11 @@ void recordStartState() {
     keep(g_mergeimage);
     keep(v_fileformat);
     keep(j_lastsetting);
+    keep(b_lastsettingleftalone);
 
     // Profiles.
     keep(j_profiles);
+    keep(b_profilesleftalone);
     keep(g_profile);
     keep(g_color);
     keep(g_dpi);
@@ -155,6 +159,10 @@ void recordStartState() {
     keep(g_aboutwinid);
     keep(scanner::requestLimits());
     keep(tickPacing());
+    // The file statics left out live only as long as the object that sets
+    // them, which puts them back as it goes: the leaving requests, the wait
+    // indicator and close-request watch (the frame's life), an open box,
+    // and the viewer's weak reference (the viewer's life).
 }
 
 void restoreStartState() {
