@@ -2,6 +2,7 @@
 // back into the settings grid.
 #include "VELDOMain.h"
 
+#include "scanner/Choices.h"
 #include "scanner/ConfigurationRecord.h"
 #include "scanner/Reports.h"
 #include "scanner/Request.h"
@@ -35,6 +36,18 @@ bool sendConfiguration(VELDOFrame& frame, const std::string& body, const wxStrin
 }
 
 }  // namespace
+
+wxString VELDOFrame::LangConfigConvert(std::string value) {
+    const ChoiceItem* entry = findConfigValueText(value);
+    if (entry == nullptr) {
+        return wxString();
+    }
+    if (entry->outputType != nullptr) {
+        g_scanneroutputformat = entry->outputType;
+    }
+    // A copy: a grid cell keeps the language of the read that filled it.
+    return *entry->text;
+}
 
 void VELDOFrame::ApplyConfig(bool showConfirmation) {
     ConfigurationChoices choices;

@@ -1,5 +1,6 @@
 #include "scanner/ConfigurationRecord.h"
 
+#include "scanner/Choices.h"
 #include "settings/LangText.h"
 #include "settings/TextConv.h"
 
@@ -9,31 +10,11 @@ namespace {
 
 using json = nlohmann::json;
 
-// The protocol word of a choice's index, or nullptr when the index is not
-// one of the choice's items.
-template <std::size_t N>
-const char* word(const char* const (&words)[N], int index) {
-    return index >= 0 && static_cast<std::size_t>(index) < N ? words[index] : nullptr;
-}
-
 void addWord(json& members, const char* name, const char* value) {
     if (value != nullptr) {
         members[name] = value;
     }
 }
-
-const char* const kSides[] = {"Duplex", "Simplex"};
-const char* const kColors[] = {"Color", "Gray", "BW", "Color_BW"};
-const char* const kOutputs[] = {"Images", "SinglePageColorPDFPlus2TIFs"};
-const char* const kAutoBright[] = {"None", "Automatic"};
-const char* const kBinarization[] = {"iThresholding", "None"};
-const char* const kAdvancedModes[] = {"None", "Automatic", "AutomaticAdvanced"};
-const char* const kDropOuts[] = {"None", "Red", "Green", "Blue", "Orange", "OrangeAndRed", "Predominant", "Multiple"};
-const char* const kBalanceModes[] = {"None", "Automatic", "AutomaticAdvanced", "Manual"};
-
-constexpr int kAdvanced = 2;
-constexpr int kManualBalance = 3;
-constexpr int kThresholding = 0;
 
 std::string bodyOf(ConfigurationRecord members) {
     // nlohmann keeps object members in name order; dump() is compact and
@@ -45,37 +26,37 @@ std::string bodyOf(ConfigurationRecord members) {
 
 ConfigurationRecord configurationMembers(const ConfigurationChoices& c) {
     ConfigurationRecord members = json::object();
-    if (c.autoStart == 0 || c.autoStart == 1) {
+    if (c.autoStart == YesNoChoice::kNo || c.autoStart == YesNoChoice::kYes) {
         members["AutoStart"] = c.autoStart;
     }
-    if (c.dpi == 0 || c.dpi == 1) {
-        members["DPI"] = c.dpi == 0 ? 300 : 200;
+    if (c.dpi >= 0 && c.dpi < DpiChoice::kCount) {
+        members["DPI"] = DpiChoice::dots[c.dpi];
     }
-    addWord(members, "ScanSide", word(kSides, c.side));
-    addWord(members, "ColorMode", word(kColors, c.color));
+    addWord(members, "ScanSide", choiceWord(SideChoice::items, c.side));
+    addWord(members, "ColorMode", choiceWord(ColorChoice::items, c.color));
     // The index itself is the value, sent whatever it is.
     members["SkipBlankPages"] = c.blankPage;
-    addWord(members, "OutputType", word(kOutputs, c.outputFormat));
-    addWord(members, "ColorAutoBrightnessMode", word(kAutoBright, c.autoBright));
-    addWord(members, "BinarizationMode", word(kBinarization, c.binarization));
-    if (c.binarization == kThresholding) {
+    addWord(members, "OutputType", choiceWord(OutputChoice::items, c.outputFormat));
+    addWord(members, "ColorAutoBrightnessMode", choiceWord(AutoBrightChoice::items, c.autoBright));
+    addWord(members, "BinarizationMode", choiceWord(BinarizationChoice::items, c.binarization));
+    if (c.binarization == BinarizationChoice::kThresholding) {
         members["BinarizationContrast"] = c.contrast;
     }
-    addWord(members, "BackgroundSmoothingMode", word(kAdvancedModes, c.smoothing));
-    if (c.smoothing == kAdvanced) {
+    addWord(members, "BackgroundSmoothingMode", choiceWord(AdvancedModeChoice::items, c.smoothing));
+    if (c.smoothing == AdvancedModeChoice::kAdvanced) {
         members["BackgroundSmoothingAggressiveness"] = c.smoothingAgg;
     }
-    addWord(members, "ForegroundBoldnessMode", word(kAdvancedModes, c.boldness));
-    if (c.boldness == kAdvanced) {
+    addWord(members, "ForegroundBoldnessMode", choiceWord(AdvancedModeChoice::items, c.boldness));
+    if (c.boldness == AdvancedModeChoice::kAdvanced) {
         members["ForegroundBoldnessAggressiveness"] = c.boldnessAgg;
     }
-    addWord(members, "ColorDropOut", word(kDropOuts, c.dropOut));
+    addWord(members, "ColorDropOut", choiceWord(DropOutChoice::items, c.dropOut));
     members["ColorDropOutAggressiveness"] = c.dropOutAgg;
-    addWord(members, "ColorBalanceMode", word(kBalanceModes, c.balance));
-    if (c.balance == kAdvanced) {
+    addWord(members, "ColorBalanceMode", choiceWord(BalanceChoice::items, c.balance));
+    if (c.balance == BalanceChoice::kAdvanced) {
         members["ColorBalanceAggressiveness"] = c.balanceAgg;
     }
-    if (c.balance == kManualBalance) {
+    if (c.balance == BalanceChoice::kManual) {
         members["ColorBalanceRed"] = c.balanceRed;
         members["ColorBalanceGreen"] = c.balanceGreen;
         members["ColorBalanceBlue"] = c.balanceBlue;
@@ -89,7 +70,7 @@ std::string configurationBody(const ConfigurationChoices& choices) {
 }
 
 std::string settingsBody(int autoStartIndex, int maxDocLength) {
-    return bodyOf(json{{"AutoStart", autoStartIndex == 1 ? 1 : 0}, {"MaxDocumentLength", maxDocLength}});
+    return bodyOf(json{{"AutoStart", autoStartIndex == YesNoChoice::kYes ? 1 : 0}, {"MaxDocumentLength", maxDocLength}});
 }
 
 const std::array<ConfigGridRow, kConfigGridRows>& configurationGridRows() {

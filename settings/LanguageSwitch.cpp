@@ -3,11 +3,13 @@
 // page's sliders back to the stored values.
 #include "VELDOMain.h"
 
+#include "scanner/Choices.h"
 #include "scanner/ScannerGlobals.h"
 #include "settings/LangText.h"
 #include "settings/ProfileGlobals.h"
 #include "settings/SettingsGlobals.h"
 #include "ui/Controls.h"
+#include "ui/Pages.h"
 
 #include <wx/log.h>
 
@@ -27,7 +29,11 @@ struct ButtonPicture {
 
 struct ChoiceRefill {
     wxItemContainer* list;
-    std::initializer_list<const wxString*> items;
+    const ChoiceItem* begin;
+    const ChoiceItem* end;
+
+    template <std::size_t N>
+    ChoiceRefill(wxItemContainer* l, const ChoiceItem (&items)[N]) : list(l), begin(items), end(items + N) {}
 };
 
 struct ChoiceValue {
@@ -83,7 +89,10 @@ void refill(wxItemContainer* list, std::initializer_list<const wxString*> items)
 }
 
 void applyRefills(std::initializer_list<ChoiceRefill> rows) {
-    for (const ChoiceRefill& row : rows) refill(row.list, row.items);
+    for (const ChoiceRefill& row : rows) {
+        row.list->Clear();
+        for (const ChoiceItem* item = row.begin; item != row.end; ++item) row.list->Append(*item->text);
+    }
 }
 
 }  // namespace
@@ -116,7 +125,7 @@ void VELDOFrame::InitLang() {
     loadMember(bmpAboutPress, si_about_press);
 
     // Scan page.
-    NBMain->SetPageText(0, st_scan);
+    NBMain->SetPageText(kScanPage, st_scan);
     applyPictures({{bpStartSession, si_start_session},
                    {bpEndSession, si_end_session},
                    {bpStartScan, si_start_scan},
@@ -135,11 +144,11 @@ void VELDOFrame::InitLang() {
                  {lblMaxDocLength, ss_max_doc_length},
                  {chkMergePDF, ss_mergepdf}});
     // The value loaded at start, not what the choice showed before.
-    refill(ChAutoStart, {&sl_l_no, &sl_l_yes});
+    applyRefills({{ChAutoStart, YesNoChoice::items}});
     selectChoice(ChAutoStart, g_autostart);
 
     // Connection page and scan-status panel.
-    NBMain->SetPageText(1, st_connection);
+    NBMain->SetPageText(kConnectionPage, st_connection);
     applyPictures({{bpConnect, si_scanner_status}, {bpGetStatus, si_scan_status}});
     applyLabels({{lblConnection, ss_connection},
                  {lblScanStatus, ss_scan_status},
@@ -154,7 +163,7 @@ void VELDOFrame::InitLang() {
                  {lblMemoryAvailable, ss_memory_available}});
 
     // Profile page. The items' positions are the indices the profiles store.
-    NBMain->SetPageText(2, st_profile);
+    NBMain->SetPageText(kProfilePage, st_profile);
     applyPictures({{bpApply, si_apply}, {bpProfileOK, si_save}});
     applyLabels({{lblProfile, ss_profile},
                  {lblColor, ss_color_mode},
@@ -177,28 +186,25 @@ void VELDOFrame::InitLang() {
                  {lblBalBlue, ss_Color_CBB},
                  {lblBalGreen, ss_Color_CBG}});
     applyRefills({
-        {pdColor, {&sl_l_color, &sl_l_Gray, &sl_l_BW, &sl_l_color_BW}},
-        {pdSide, {&sl_l_duplex, &sl_l_simplex}},
-        {pdBlankPage, {&sl_l_no, &sl_l_yes}},
-        {pdOutputFormat, {&sl_l_images, &sl_l_singlepage_c_pdf}},
-        {pdAutoBright, {&sl_l_i_none, &sl_l_auto}},
-        {pdBinMode, {&sl_l_ithersholding, &sl_l_i_none}},
-        {pdBS, {&sl_l_i_none, &sl_l_auto, &sl_l_auto_adv}},
-        {pdFB, {&sl_l_i_none, &sl_l_auto, &sl_l_auto_adv}},
-        {pdCDO,
-         {&sl_l_i_none, &sl_l_red, &sl_l_green, &sl_l_blue, &sl_l_orange, &sl_l_orange_red, &sl_l_predominant,
-          &sl_l_multiple}},
-        {pdBalMode, {&sl_l_i_none, &sl_l_auto, &sl_l_auto_adv, &sl_l_manual}},
+        {pdColor, ColorChoice::items},
+        {pdSide, SideChoice::items},
+        {pdBlankPage, YesNoChoice::items},
+        {pdOutputFormat, OutputChoice::items},
+        {pdAutoBright, AutoBrightChoice::items},
+        {pdBinMode, BinarizationChoice::items},
+        {pdBS, AdvancedModeChoice::items},
+        {pdFB, AdvancedModeChoice::items},
+        {pdCDO, DropOutChoice::items},
+        {pdBalMode, BalanceChoice::items},
     });
 
     // The profile loaded last, not the page's unsaved edits. Stored values
     // come from files an operator may edit: an index without an item clears
     // the selection, and a slider clamps its value.
-    constexpr int kColorBW = 3;
-    const bool pdfOutput = g_outputformat == 1;
+    const bool pdfOutput = g_outputformat == OutputChoice::kPdf;
     for (const ChoiceValue& row : {ChoiceValue{pdProfile, g_lastprofile},
                                    ChoiceValue{pdOutputFormat, g_outputformat},
-                                   ChoiceValue{pdColor, pdfOutput ? kColorBW : g_color},
+                                   ChoiceValue{pdColor, pdfOutput ? ColorChoice::kColorBw : g_color},
                                    ChoiceValue{pdDPI, g_dpi},
                                    ChoiceValue{pdSide, g_scanning_side},
                                    ChoiceValue{pdBlankPage, g_skillblankpage},
@@ -227,7 +233,7 @@ void VELDOFrame::InitLang() {
 
     // Output Option page. Positions 4 to 11 are the same in every language;
     // the token mapping reads positions, not texts.
-    NBMain->SetPageText(3, st_output_option);
+    NBMain->SetPageText(kOutputPage, st_output_option);
     applyPictures({{bpOutputOK, si_ok}, {bpOutputCancel, si_cancel}});
     applyLabels({{lblPrefix, ss_filename_prefix},
                  {lblSeqNo, ss_sequence_number},
@@ -240,7 +246,7 @@ void VELDOFrame::InitLang() {
     LBFormat->SetSelection(kSeparatorItem);
 
     // Log page.
-    NBMain->SetPageText(4, st_log);
+    NBMain->SetPageText(kLogPage, st_log);
     setNormalPicture(bpGetLog, si_scannerlog);
 
     // Settings panel.

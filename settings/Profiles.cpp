@@ -2,6 +2,7 @@
 // by a choice of profile, the selected one stored by Apply.
 #include "VELDOMain.h"
 
+#include "scanner/Choices.h"
 #include "settings/JsonFile.h"
 #include "settings/ProfileFile.h"
 #include "settings/ProfileGlobals.h"
@@ -106,15 +107,15 @@ void VELDOFrame::On_pdProfile_Change(wxCommandEvent&) {
     setProfileGlobals(record);
     showProfile(record);
 
-    const bool pdfOutput = pdOutputFormat->GetSelection() == 1;
+    const bool pdfOutput = pdOutputFormat->GetSelection() == OutputChoice::kPdf;
     if (pdfOutput) {
         // The single-page colour PDF output takes none of the advanced
         // modes, whatever the profile stores; the globals keep the stored
         // modes for the refusal rules to fall back on. The rules below hide
         // the pairs of the modes set to None.
-        selectChoice(pdBS, 0);
-        selectChoice(pdFB, 0);
-        selectChoice(pdBalMode, 0);
+        selectChoice(pdBS, AdvancedModeChoice::kNone);
+        selectChoice(pdFB, AdvancedModeChoice::kNone);
+        selectChoice(pdBalMode, BalanceChoice::kNone);
     }
     // The output-format rule among them fixes the colour and blank-page
     // choices for PDF output.

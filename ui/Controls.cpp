@@ -1,5 +1,7 @@
 #include "ui/Controls.h"
 
+#include "scanner/Choices.h"
+
 void selectChoice(wxChoice* choice, int index) {
     const bool valid = index >= 0 && static_cast<unsigned>(index) < choice->GetCount();
     choice->SetSelection(valid ? index : wxNOT_FOUND);
@@ -27,10 +29,9 @@ void relayout(wxWindow* root) {
 }
 
 void lockChoicesForPdf(wxChoice* colorMode, wxChoice* blankPage, bool pdfOutput) {
-    constexpr int kColorBw = 3;
     if (pdfOutput) {
-        selectChoice(colorMode, kColorBw);
-        selectChoice(blankPage, 0);
+        selectChoice(colorMode, ColorChoice::kColorBw);
+        selectChoice(blankPage, YesNoChoice::kNo);
     }
     colorMode->Enable(!pdfOutput);
     blankPage->Enable(!pdfOutput);

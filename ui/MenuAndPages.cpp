@@ -3,6 +3,7 @@
 #include "VELDOMain.h"
 
 #include "ui/Controls.h"
+#include "ui/Pages.h"
 
 #include <iterator>
 
@@ -14,9 +15,6 @@ void showNormalPicture(wxBitmapButton* button, const wxBitmap& picture) {
     button->SetBitmapLabel(picture);
     button->SetBitmapPosition(wxLEFT);
 }
-
-// The notebook's page order.
-enum Page { kScanPage = 0, kConnectionPage = 1, kProfilePage = 2, kOutputPage = 3, kLogPage = 4 };
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 // controls only: nothing is sent and nothing is saved here.
 #include "VELDOMain.h"
 
+#include "scanner/Choices.h"
 #include "scanner/ScannerGlobals.h"
 #include "settings/LangText.h"
 #include "settings/ProfileGlobals.h"
@@ -11,12 +12,6 @@
 #include <initializer_list>
 
 namespace {
-
-constexpr int kPdfOutput = 1;
-constexpr int kAdvancedMode = 2;
-constexpr int kManualBalance = 3;
-constexpr int kPredominantDropOut = 6;
-constexpr int kMultipleDropOut = 7;
 
 void showAll(std::initializer_list<wxWindow*> windows, bool show) {
     for (wxWindow* window : windows) {
@@ -30,7 +25,7 @@ void showAll(std::initializer_list<wxWindow*> windows, bool show) {
 // refused one itself (else the refusal would keep what it refuses).
 void advancedModeRule(wxChoice* mode, wxWindow* label, wxWindow* slider, bool pdfOutput, int storedMode,
                       bool showRefusal) {
-    if (mode->GetSelection() != kAdvancedMode) {
+    if (mode->GetSelection() != AdvancedModeChoice::kAdvanced) {
         showAll({label, slider}, false);
         return;
     }
@@ -40,7 +35,7 @@ void advancedModeRule(wxChoice* mode, wxWindow* label, wxWindow* slider, bool pd
     }
     if (showRefusal) {
         ShowMessage(ss_not_allow_setting, ss_error, wxOK | wxICON_ERROR);
-        selectChoice(mode, storedMode == kAdvancedMode ? 0 : storedMode);
+        selectChoice(mode, storedMode == AdvancedModeChoice::kAdvanced ? AdvancedModeChoice::kNone : storedMode);
     }
     showAll({label, slider}, false);
 }
@@ -48,7 +43,7 @@ void advancedModeRule(wxChoice* mode, wxWindow* label, wxWindow* slider, bool pd
 }  // namespace
 
 void VELDOFrame::OFCheck(bool) {
-    const bool pdfOutput = pdOutputFormat->GetSelection() == kPdfOutput;
+    const bool pdfOutput = pdOutputFormat->GetSelection() == OutputChoice::kPdf;
     lockChoicesForPdf(pdColor, pdBlankPage, pdfOutput);
     // Delete One Image follows only when the scanner's type matches.
     if (pdfOutput) {
@@ -63,18 +58,18 @@ void VELDOFrame::OFCheck(bool) {
 }
 
 void VELDOFrame::BSCheck(bool showRefusal) {
-    advancedModeRule(pdBS, lblBSAgg, slBSAgg, pdOutputFormat->GetSelection() == kPdfOutput, g_backgroundsmoothing,
+    advancedModeRule(pdBS, lblBSAgg, slBSAgg, pdOutputFormat->GetSelection() == OutputChoice::kPdf, g_backgroundsmoothing,
                      showRefusal);
 }
 
 void VELDOFrame::FBCheck(bool showRefusal) {
-    advancedModeRule(pdFB, lblFBAgg, slFBAgg, pdOutputFormat->GetSelection() == kPdfOutput, g_foregroundboldness,
+    advancedModeRule(pdFB, lblFBAgg, slFBAgg, pdOutputFormat->GetSelection() == OutputChoice::kPdf, g_foregroundboldness,
                      showRefusal);
 }
 
 void VELDOFrame::CDOCheck(bool) {
     const int dropOut = pdCDO->GetSelection();
-    if (dropOut == kPredominantDropOut || dropOut == kMultipleDropOut) {
+    if (dropOut == DropOutChoice::kPredominant || dropOut == DropOutChoice::kMultiple) {
         lblCDOAgg->Show(true);
         lblCDOAgg->Enable(true);
         slCDOAgg->Show(true);
@@ -85,11 +80,11 @@ void VELDOFrame::CDOCheck(bool) {
 }
 
 void VELDOFrame::CBMCheck(bool showRefusal) {
-    advancedModeRule(pdBalMode, lblBalAgg, slBalAgg, pdOutputFormat->GetSelection() == kPdfOutput,
+    advancedModeRule(pdBalMode, lblBalAgg, slBalAgg, pdOutputFormat->GetSelection() == OutputChoice::kPdf,
                      g_colorbalancemode, showRefusal);
     // With the mode as the refusal may have left it.
     showAll({lblBalRed, slBalRed, lblBalBlue, slBalBlue, lblBalGreen, slBalGreen},
-            pdBalMode->GetSelection() == kManualBalance);
+            pdBalMode->GetSelection() == BalanceChoice::kManual);
 }
 
 void VELDOFrame::HideShowControl() {
@@ -107,22 +102,23 @@ void VELDOFrame::On_pdOutputFormat_Change(wxCommandEvent&) {
             DeleteallImage();
         } else {
             // Back to the item shown before the change: there are two.
-            pdOutputFormat->SetSelection(pdOutputFormat->GetSelection() == 0 ? 1 : 0);
+            pdOutputFormat->SetSelection(pdOutputFormat->GetSelection() == OutputChoice::kImages ? OutputChoice::kPdf
+                                                                                        : OutputChoice::kImages);
         }
     }
 
-    const bool pdfOutput = pdOutputFormat->GetSelection() == kPdfOutput;
+    const bool pdfOutput = pdOutputFormat->GetSelection() == OutputChoice::kPdf;
     if (pdfOutput) {
-        if (pdBS->GetSelection() == kAdvancedMode) {
-            selectChoice(pdBS, 0);
+        if (pdBS->GetSelection() == AdvancedModeChoice::kAdvanced) {
+            selectChoice(pdBS, AdvancedModeChoice::kNone);
             showAll({lblBSAgg, slBSAgg}, false);
         }
-        if (pdFB->GetSelection() == kAdvancedMode) {
-            selectChoice(pdFB, 0);
+        if (pdFB->GetSelection() == AdvancedModeChoice::kAdvanced) {
+            selectChoice(pdFB, AdvancedModeChoice::kNone);
             showAll({lblFBAgg, slFBAgg}, false);
         }
-        if (pdBalMode->GetSelection() == kAdvancedMode) {
-            selectChoice(pdBalMode, 0);
+        if (pdBalMode->GetSelection() == BalanceChoice::kAdvanced) {
+            selectChoice(pdBalMode, BalanceChoice::kNone);
             showAll({lblBalRed, slBalRed, lblBalBlue, slBalBlue, lblBalGreen, slBalGreen, lblBalAgg, slBalAgg},
                     false);
         }

@@ -2,8 +2,8 @@
 // answer's check, every row's cell, and the echo of the body.
 #include "FuzzSupport.h"
 
+#include "scanner/Choices.h"
 #include "scanner/ConfigurationRecord.h"
-#include "settings/ConfigValueTexts.h"
 #include "settings/TextConv.h"
 
 #include <string>
@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int displayRows = 0;
     const auto cells = configurationCells(*configuration, [&](const std::string& value) {
         ++displayRows;
-        const ConfigValueText* entry = findConfigValueText(value);
+        const ChoiceItem* entry = findConfigValueText(value);
         return entry != nullptr ? *entry->text : wxString();
     });
     int expectedDisplayRows = 0;
