@@ -5,7 +5,7 @@
 
 #include "scanner/Records.h"
 #include "scanner/Request.h"
-#include "scanner/TickGuard.h"
+#include "scanner/TickPacing.h"
 #include "ui/forms/GUIFrame.h"
 
 #include <wx/bitmap.h>
@@ -179,7 +179,7 @@ private:
     void storeStagedPagesBeforeExit();
 
     // A tick of either timer is in progress, its request or its box, and
-    // the scan-status timer's waits (scanner/TickGuard.h): boxes never pile
+    // the scan-status timer's waits (scanner/TickPacing.h): boxes never pile
     // up, and a silent or slow scanner does not hold the window.
     bool m_ticking = false;
     TickPacer m_scanStatusPacer;

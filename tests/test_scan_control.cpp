@@ -1,7 +1,7 @@
 // The scan status, its timer, and starting and stopping a scan.
 #include "scanner/Request.h"
 #include "scanner/ScannerGlobals.h"
-#include "scanner/TickGuard.h"
+#include "scanner/TickPacing.h"
 #include "support/AnsweringOperator.h"
 #include "support/DialogTesting.h"
 #include "support/EmbeddedScanner.h"

@@ -4,7 +4,7 @@
 // scanner that the window does not know of.
 #include "scanner/Request.h"
 #include "scanner/ScannerGlobals.h"
-#include "scanner/TickGuard.h"
+#include "scanner/TickPacing.h"
 #include "support/AnsweringOperator.h"
 #include "support/DialogTesting.h"
 #include "support/EmbeddedScanner.h"

@@ -2,7 +2,7 @@
 
 #include "scanner/Request.h"
 #include "scanner/ScannerGlobals.h"
-#include "scanner/TickGuard.h"
+#include "scanner/TickPacing.h"
 #include "settings/LangText.h"
 #include "settings/ProfileGlobals.h"
 #include "settings/SettingsGlobals.h"
