@@ -4,6 +4,7 @@
 #include "settings/TextConv.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -104,20 +105,38 @@ bool g_leaving = false;
 
 scanner::WaitIndicator* g_waitIndicator = nullptr;
 
-// Reports the request's wait to the indicator for its lifetime.
+// Reports a request's wait to the indicator once it is long enough to be
+// noticed, and its end if it was reported. A request answered at once,
+// every status tick of a scanner that is there, shows nothing: the cursor
+// would otherwise flicker with each tick.
 class Waiting {
 public:
-    Waiting() : m_indicator(g_waitIndicator) {
-        if (m_indicator != nullptr) m_indicator->begin();
-    }
+    Waiting() : m_indicator(g_waitIndicator), m_start(std::chrono::steady_clock::now()) {}
     ~Waiting() {
-        if (m_indicator != nullptr) m_indicator->end();
+        if (m_shown) m_indicator->end();
     }
     Waiting(const Waiting&) = delete;
     Waiting& operator=(const Waiting&) = delete;
 
+    // The library's progress callback: called while the request waits, at
+    // least once a second.
+    static int progress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+        static_cast<Waiting*>(self)->check();
+        return 0;  // go on
+    }
+
 private:
+    void check() {
+        if (m_shown || m_indicator == nullptr) return;
+        if (std::chrono::steady_clock::now() - m_start >= std::chrono::milliseconds(scanner::kNoticeableWaitMs)) {
+            m_shown = true;
+            m_indicator->begin();
+        }
+    }
+
     scanner::WaitIndicator* m_indicator;
+    std::chrono::steady_clock::time_point m_start;
+    bool m_shown = false;
 };
 
 void setLimits(CURL* curl, scanner::Kind kind) {
@@ -204,6 +223,10 @@ void setWaitIndicator(WaitIndicator* indicator) {
     g_waitIndicator = indicator;
 }
 
+WaitIndicator* waitIndicator() {
+    return g_waitIndicator;
+}
+
 Response perform(const Request& request) {
     initialiseLibraryOnce();
     Response response;
@@ -275,7 +298,10 @@ Response perform(const Request& request) {
     }
 
     {
-        const Waiting waiting;
+        Waiting waiting;
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Waiting::progress);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &waiting);
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
         response.code = curl_easy_perform(curl);
     }
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);

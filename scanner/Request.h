@@ -100,16 +100,20 @@ private:
     bool m_outer;
 };
 
-// Told when each request starts and ends, so that the window can show that
-// it is waiting for the scanner.
+// Told when a request has waited long enough to be noticed
+// (kNoticeableWaitMs, looked at about once a second while it waits) and
+// when that request ends, so that the window can show that it is waiting
+// for the scanner. A request answered sooner tells it nothing.
 class WaitIndicator {
 public:
     virtual ~WaitIndicator() = default;
     virtual void begin() = 0;
     virtual void end() = 0;
 };
+constexpr long kNoticeableWaitMs = 500;
 // The indicator every request reports to from now on; nullptr for none.
 void setWaitIndicator(WaitIndicator* indicator);
+WaitIndicator* waitIndicator();
 
 enum class Method { Get, Post, Put, Delete };
 

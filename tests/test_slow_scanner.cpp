@@ -162,14 +162,46 @@ TEST_F(SlowScannerTest, ANewSessionStartsWithoutTheLastOnesWaits) {
     EXPECT_EQ(frame->mtxtImagesScanned->GetValue(), "5");
 }
 
-// While the window waits for the scanner the busy cursor says so.
-TEST_F(SlowScannerTest, TheWindowShowsThatItIsWaiting) {
-    std::atomic<int> busyWhileAsked{-1};
-    scanner.onRequest([&](const EmbeddedScanner::Request&) { busyWhileAsked = wxIsBusy() ? 1 : 0; });
+// While the window waits for the scanner the busy cursor says so; an answer
+// that comes at once shows nothing, so the cursor does not flicker with
+// every status tick.
+TEST_F(SlowScannerTest, TheWindowShowsThatItIsWaitingWhenItWaits) {
+    // What the frame's own indicator shows, read on the window thread.
+    struct Watching : scanner::WaitIndicator {
+        scanner::WaitIndicator* frames = scanner::waitIndicator();
+        int begun = 0;
+        Clock::time_point begunAt{};
+        bool busyWhileWaiting = false;
+        bool busyAfter = true;
+        void begin() override {
+            frames->begin();
+            ++begun;
+            begunAt = Clock::now();
+            busyWhileWaiting = wxIsBusy();
+        }
+        void end() override {
+            frames->end();
+            busyAfter = wxIsBusy();
+        }
+    } watching;
+    ASSERT_NE(watching.frames, nullptr);
+    scanner::setWaitIndicator(&watching);
     frame->CIpAdd->SetValue(wxString::FromUTF8(scanner.address()));
+
     frame->GetScannerStatus();
-    EXPECT_EQ(busyWhileAsked, 1);
+    EXPECT_EQ(watching.begun, 0);
+    EXPECT_EQ(frame->mtxtStatus->GetValue(), "Ready");
+
+    scanner.answer("GET", "/api/scanner/status", {200, R"({"Status":{"ScannerState":"Busy","Mdl":"MT-900"}})", 1500});
+    const auto asked = Clock::now();
+    frame->GetScannerStatus();
+    EXPECT_EQ(frame->mtxtStatus->GetValue(), "Busy");
+    EXPECT_EQ(watching.begun, 1);
+    EXPECT_GE(watching.begunAt - asked, milliseconds(scanner::kNoticeableWaitMs));
+    EXPECT_TRUE(watching.busyWhileWaiting);
+    EXPECT_FALSE(watching.busyAfter);
     EXPECT_FALSE(wxIsBusy());
+    scanner::setWaitIndicator(watching.frames);
 }
 
 // The operator asks to close while a status read holds the window; the read
