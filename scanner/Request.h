@@ -53,7 +53,9 @@ namespace scanner {
 // wait.
 enum class Kind {
     // The scanner, session and scan status: a slow scanner answers within
-    // 2.5 s.
+    // 2.5 s, and behind a poor Wi-Fi link (150 ms +- 50 ms each way, 5 %
+    // of the packets lost) one such answer in twenty takes over 5 s, one in
+    // a thousand over 7.5 s.
     Status,
     // The configuration, a page deletion, ending the session: within 5 s.
     Exchange,
@@ -74,8 +76,10 @@ struct RequestLimits {
     // then 2 s more) and a slow link's round trip.
     long connectMs = 4000;
     // In all, connection included: twice what the scanner takes, so that
-    // retransmissions fit.
-    long statusMs = 5000;
+    // retransmissions fit; a status read, which a poor link delays most
+    // often, a little more, and still short enough that a scanner that has
+    // stopped answering leaves the window free most of each minute.
+    long statusMs = 8000;
     long exchangeMs = 10000;
     long lengthyMs = 30000;
     // A status read while the window closes: its answer only decides

@@ -13,7 +13,9 @@
 
 struct TickPacing {
     // The wait after a first failure; it doubles with each further one.
-    std::chrono::milliseconds firstRetry{8000};
+    // Long enough beside a status read's limit that a scanner that has
+    // stopped answering holds the window less than a third of a minute.
+    std::chrono::milliseconds firstRetry{15000};
     std::chrono::milliseconds longestRetry{30000};
     // The wait after an answer, as a multiple of the time it took.
     int answerFactor = 4;

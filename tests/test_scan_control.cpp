@@ -277,9 +277,9 @@ TEST(TickPacing, FailuresWaitLongerEachTimeAndSlowAnswersSpaceTheTicks) {
     TickPacer pacer;
     EXPECT_TRUE(pacer.due(t0));
 
-    // A scanner that keeps failing: 8 s, 16 s, then every 30 s.
+    // A scanner that keeps failing: 15 s, then every 30 s.
     Clock::time_point end = t0;
-    for (int wait : {8, 16, 30, 30}) {
+    for (int wait : {15, 30, 30}) {
         SCOPED_TRACE(wait);
         pacer.failed(end);
         EXPECT_FALSE(pacer.due(end + seconds(wait) - milliseconds(1)));
@@ -301,7 +301,7 @@ TEST(TickPacing, FailuresWaitLongerEachTimeAndSlowAnswersSpaceTheTicks) {
         EXPECT_TRUE(pacer.due(end + c.wait));
     }
     pacer.failed(end);
-    EXPECT_TRUE(pacer.due(end + seconds(8)));
+    EXPECT_TRUE(pacer.due(end + seconds(15)));
 
     pacer.reset();
     EXPECT_TRUE(pacer.due(end));
