@@ -337,6 +337,17 @@ protected:
         }
     }
 
+    // Ticks every 20 ms until `reads` status reads have come, 20 s at most:
+    // on a busy machine each read and box takes longer than the waits
+    // checked, so a fixed time would see fewer of them.
+    void tickUntilReads(std::size_t reads) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (scanner.count("GET", "/api/session") < reads && std::chrono::steady_clock::now() < until) {
+            frame->OnTimer2Start(tick);
+            pumpEvents(20);
+        }
+    }
+
     // Milliseconds between the arrivals of the status reads.
     std::vector<long> gapsBetweenReads() const {
         const auto reads = scanner.requests("GET", "/api/session");
@@ -358,7 +369,7 @@ protected:
 TEST_F(StalledScannerTest, ASilentScannerIsAskedLessAndLessOftenAndUsedAgainOnceItAnswers) {
     testsupport::AnsweringOperator operatorAnswers;
     scanner.setSilent(true);
-    tickFor(3000);
+    tickUntilReads(4);
 
     // Each read gave up at the status limit (200 ms, counted from before
     // the read arrived) and showed one box; boxes never stacked, and the
@@ -409,7 +420,7 @@ TEST_F(StalledScannerTest, ASlowAnswerIsShownAndTheNextReadWaitsFourTimesAsLong)
     scanner.answer("GET", "/api/session", {200, testsupport::scanStatusAnswer(2, "Scanning"), 250});
     frame->OnTimer2Start(tick);
     EXPECT_EQ(frame->mtxtImagesScanned->GetValue(), "2");
-    tickFor(1500);
+    tickUntilReads(2);
     const auto gaps = gapsBetweenReads();
     ASSERT_FALSE(gaps.empty());
     EXPECT_GE(gaps[0], 4 * 250);
