@@ -5,7 +5,12 @@
 // last settings are written into the install root the program was built
 // for.
 //
-//   start-and-close INSTALL_FOLDER PROGRAM [WORD...]
+//   start-and-close [--file-size-limit BYTES] INSTALL_FOLDER PROGRAM [WORD...]
+//
+// With a file-size limit (RLIMIT_FSIZE, set for the program alone) the
+// settings files an earlier start wrote are kept: the program's close save
+// cannot write them, and the program must still end with status 0 and leave
+// both files as they were.
 //
 // PROGRAM and its words are the command that starts the program, so that
 // an emulator can run it in a cross build.
@@ -18,6 +23,7 @@
 #include <X11/Xutil.h>
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -102,19 +108,40 @@ Window findMainWindow(Display* display) {
 
 bool programRunning(int* status) { return waitpid(g_program, status, WNOHANG) == 0; }
 
+std::optional<std::string> fileText(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return std::nullopt;
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    long fileSizeLimit = -1;
+    if (argc > 2 && std::strcmp(argv[1], "--file-size-limit") == 0) {
+        fileSizeLimit = std::atol(argv[2]);
+        argv += 2;
+        argc -= 2;
+    }
     if (argc < 3) {
-        std::fprintf(stderr, "usage: start-and-close INSTALL_FOLDER PROGRAM [WORD...]\n");
+        std::fprintf(stderr, "usage: start-and-close [--file-size-limit BYTES] INSTALL_FOLDER PROGRAM [WORD...]\n");
         return 2;
     }
     const std::filesystem::path settings = std::filesystem::path(argv[1]) / "JSON" / "lastsetting.json";
     const std::filesystem::path profiles = std::filesystem::path(argv[1]) / "JSON" / "JSONprofiles.json";
     char** const command = argv + 2;
-    std::error_code ignored;
-    std::filesystem::remove(settings, ignored);
-    std::filesystem::remove(profiles, ignored);
+    std::optional<std::string> keptSettings, keptProfiles;
+    if (fileSizeLimit >= 0) {
+        keptSettings = fileText(settings);
+        keptProfiles = fileText(profiles);
+        if (!keptSettings || !keptProfiles) fail("no settings files of an earlier start in " + std::string(argv[1]));
+        if (static_cast<long>(keptSettings->size()) <= fileSizeLimit)
+            fail("the file-size limit does not reach below " + settings.string());
+    } else {
+        std::error_code ignored;
+        std::filesystem::remove(settings, ignored);
+        std::filesystem::remove(profiles, ignored);
+    }
 
     Display* display = XOpenDisplay(nullptr);
     if (!display) fail("cannot open the display");
@@ -122,6 +149,13 @@ int main(int argc, char** argv) {
     g_program = fork();
     if (g_program < 0) fail("fork failed");
     if (g_program == 0) {
+        if (fileSizeLimit >= 0) {
+            const rlimit limit{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+                std::perror("setrlimit");
+                _exit(126);
+            }
+        }
         execv(command[0], command);
         std::perror(command[0]);
         _exit(127);
@@ -158,14 +192,22 @@ int main(int argc, char** argv) {
     if (!WIFEXITED(status)) fail("the program was ended by signal " + std::to_string(WTERMSIG(status)));
     if (WEXITSTATUS(status) != 0) fail("the program ended with status " + std::to_string(WEXITSTATUS(status)));
 
+    if (fileSizeLimit >= 0) {
+        if (fileText(settings) != keptSettings) fail(settings.string() + " changed under the file-size limit");
+        if (fileText(profiles) != keptProfiles) fail(profiles.string() + " changed under the file-size limit");
+        std::printf("start-and-close: under a file-size limit of %ld bytes \"%s\" closed with status 0 and left "
+                    "its settings files as they were\n",
+                    fileSizeLimit, kTitle);
+        return 0;
+    }
+
     // A first start with no settings file: the form's values are saved.
-    std::ifstream file(settings, std::ios::binary);
-    if (!file) fail("no " + settings.string() + " after the close");
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::optional<std::string> text = fileText(settings);
+    if (!text) fail("no " + settings.string() + " after the close");
     const std::string expected =
         R"({"AutoStart":0,"FileFormat":"","FilenamePrefix":"Image","Language":0,"MaxDocumentLength":140,)"
         R"("MergeImage":true,"OutputLocation":"","Profile":0,"ScannerIP":"","SeqNumber":""})";
-    if (text != expected) fail(settings.string() + " holds " + text + ", not " + expected);
+    if (*text != expected) fail(settings.string() + " holds " + *text + ", not " + expected);
     if (!std::filesystem::exists(profiles)) fail("no " + profiles.string() + " after the start");
     std::printf("start-and-close: \"%s\" appeared, closed with status 0 and wrote %s\n", kTitle,
                 settings.string().c_str());
