@@ -7,6 +7,7 @@
 // by content type, or the About picture's any), then the bytes received.
 #include "FuzzSupport.h"
 
+#include "scanner/PageDecode.h"
 #include "scanner/PageImage.h"
 
 #include <wx/image.h>
