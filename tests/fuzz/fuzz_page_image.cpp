@@ -15,7 +15,8 @@
 #include <string>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzzsupport::initProgram(true);
+    fuzzsupport::initProgram();
+    wxInitAllImageHandlers();
     return 0;
 }
 
