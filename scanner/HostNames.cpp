@@ -1,7 +1,5 @@
 #include "scanner/HostNames.h"
 
-#include "VELDOMain.h"
-
 #include <cstring>
 #include <pwd.h>
 #include <unistd.h>
@@ -38,17 +36,4 @@ void readLoginName(char* out) {
         userName = found->pw_name;
     }
     copyFirstName(out, haveLogin ? login : nullptr, userName, "user");
-}
-
-char* VELDOFrame::fetchHostname() {
-    // Kept for the whole run.
-    char* name = new char[kNameBufferSize];
-    readHostName(name);
-    return name;
-}
-
-char* VELDOFrame::fetchUsername() {
-    char* name = new char[kNameBufferSize];
-    readLoginName(name);
-    return name;
 }

@@ -1,10 +1,5 @@
 #include "scanner/PageImage.h"
 
-#include <wx/image.h>
-#include <wx/log.h>
-#include <wx/mstream.h>
-#include <wx/xpmdecod.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -235,26 +230,6 @@ bool xpmSize(const unsigned char* d, std::size_t n, Declared& size) {
     return true;
 }
 
-// An XPM picture from the strings split above, through the decoder's own
-// reader of strings. The toolkit's reader of XPM text splits it with an
-// overlapping copy that can garble it (and then reach the decoder's
-// assertions with a header that was never checked); the decoder also reads
-// one string per colour and per row without knowing how many there are.
-bool decodeXpm(const char* data, std::size_t size, wxImage& image) {
-    std::vector<std::string> strings;
-    XpmHeader header;
-    if (!xpmStrings(reinterpret_cast<const unsigned char*>(data), size, strings) || !xpmHeader(strings, header) ||
-        strings.size() < 1 + header.colours + header.height) {
-        return false;
-    }
-    std::vector<const char*> lines;
-    lines.reserve(strings.size() + 1);
-    for (const std::string& line : strings) lines.push_back(line.c_str());
-    lines.push_back(nullptr);
-    image = wxXPMDecoder().ReadData(lines.data());
-    return image.IsOk();
-}
-
 bool withinBounds(std::uint64_t width, std::uint64_t height) {
     return width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
            width * height <= kMaxPicturePixels;
@@ -340,14 +315,6 @@ bool gifCodesDecode(const unsigned char* d, std::size_t n, std::size_t at, unsig
     }
     return true;
 }
-
-// What the toolkit is given to decode: the decoder, and the bytes when they
-// are not the received ones.
-struct Plan {
-    wxBitmapType decoder = wxBITMAP_TYPE_INVALID;
-    std::string bytes;
-    bool rewritten = false;
-};
 
 // A GIF: the first picture is the one shown, but the decoder reads and
 // keeps every frame of an animation, each as large as the first and as many
@@ -643,9 +610,8 @@ bool aniPlan(const unsigned char* d, std::size_t n, Plan& plan) {
     return true;
 }
 
-// Reads the picture size the header of `format` declares and checks what
-// else that format's decoder trusts; fills in what the decoder is given.
-// False for a picture out of bounds and for bytes not of that format.
+}  // namespace
+
 bool planFor(wxBitmapType format, const unsigned char* d, std::size_t n, Plan& plan) {
     plan = Plan();
     plan.decoder = format;
@@ -678,36 +644,11 @@ bool planFor(wxBitmapType format, const unsigned char* d, std::size_t n, Plan& p
     return read && withinBounds(declared);
 }
 
-// The formats of the image handlers the program registers, in the order
-// the toolkit tries them on bytes of unknown format; the first that reads
-// them is the one whose picture is shown.
-constexpr wxBitmapType kByContent[] = {
-    wxBITMAP_TYPE_BMP, wxBITMAP_TYPE_PNG, wxBITMAP_TYPE_JPEG, wxBITMAP_TYPE_TIFF, wxBITMAP_TYPE_GIF,
-    wxBITMAP_TYPE_PNM, wxBITMAP_TYPE_PCX, wxBITMAP_TYPE_IFF,  wxBITMAP_TYPE_ICO,  wxBITMAP_TYPE_CUR,
-    wxBITMAP_TYPE_ANI, wxBITMAP_TYPE_TGA, wxBITMAP_TYPE_XPM,
-};
-
-bool decodePlanned(const Plan& plan, const char* data, std::size_t size, wxImage& image) {
-    if (plan.rewritten) {
-        data = plan.bytes.data();
-        size = plan.bytes.size();
-    }
-    wxImage decoded;
-    bool read = false;
-    if (plan.decoder == wxBITMAP_TYPE_XPM) {
-        read = decodeXpm(data, size, decoded);
-    } else {
-        wxMemoryInputStream stream(data, size);
-        read = decoded.LoadFile(stream, plan.decoder);
-    }
-    if (!read || !decoded.IsOk() || decoded.GetWidth() <= 0 || decoded.GetHeight() <= 0) {
-        return false;
-    }
-    image = decoded;
-    return true;
+bool xpmPictureStrings(const char* data, std::size_t size, std::vector<std::string>& strings) {
+    XpmHeader header;
+    return xpmStrings(reinterpret_cast<const unsigned char*>(data), size, strings) && xpmHeader(strings, header) &&
+           strings.size() >= 1 + header.colours + header.height;
 }
-
-}  // namespace
 
 bool pictureHeaderFits(const unsigned char* data, std::size_t size, wxBitmapType type, wxBitmapType* detected) {
     if (data == nullptr || size == 0) return false;
@@ -715,24 +656,6 @@ bool pictureHeaderFits(const unsigned char* data, std::size_t size, wxBitmapType
     for (const wxBitmapType format : kByContent) {
         if ((type == wxBITMAP_TYPE_ANY || type == format) && planFor(format, data, size, plan)) {
             if (detected != nullptr) *detected = format;
-            return true;
-        }
-    }
-    return false;
-}
-
-bool decode(const char* data, std::size_t size, wxBitmapType type, wxImage& image) {
-    image = wxImage();
-    if (data == nullptr || size == 0) return false;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(data);
-    wxLogNull quiet;
-    // As the toolkit does with a picture of unknown format: each reader that
-    // takes the bytes in turn, until one decodes them; here only a reader
-    // whose header check they pass.
-    Plan plan;
-    for (const wxBitmapType format : kByContent) {
-        if ((type == wxBITMAP_TYPE_ANY || type == format) && planFor(format, bytes, size, plan) &&
-            decodePlanned(plan, data, size, image)) {
             return true;
         }
     }
@@ -756,14 +679,6 @@ wxBitmapType decoderFor(const std::string& subtype) {
         return wxBITMAP_TYPE_TIFF;
     }
     return wxBITMAP_TYPE_XPM;
-}
-
-int scaleDivisor(int resolution, int resolutionUnit) {
-    long dotsPerInch = resolution;
-    if (resolutionUnit == wxIMAGE_RESOLUTION_CM) {
-        dotsPerInch = (static_cast<long>(resolution) * 254 + 50) / 100;
-    }
-    return static_cast<int>(std::max(1L, dotsPerInch / 100));
 }
 
 wxSize shownSize(const wxSize& pixels, int divisor) {

@@ -1,15 +1,17 @@
-// How a page fetched for viewing is decoded and how large it is shown;
-// plain functions so they can be checked without a window.
+// How a page fetched for viewing is checked before it is decoded and how
+// large it is shown; plain functions so they can be checked without a
+// window. The decoding itself, with the toolkit's image classes, is in
+// scanner/PageDecode.h.
 #pragma once
 
-#include <wx/bitmap.h>
+// For wxBitmapType and wxSize alone, which live wholly in the header:
+// nothing of the toolkit's core library is linked for them.
 #include <wx/gdicmn.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
-
-class wxImage;
+#include <vector>
 
 namespace pageimage {
 
@@ -34,16 +36,33 @@ constexpr std::uint32_t kMaxPictureSide = 32767;
 bool pictureHeaderFits(const unsigned char* data, std::size_t size, wxBitmapType type,
                        wxBitmapType* detected = nullptr);
 
-// Decodes `size` bytes with the decoder `type` (wxBITMAP_TYPE_ANY: by their
-// content, each handler that reads them in turn until one decodes them)
-// once pictureHeaderFits accepts them for it. A GIF is given to its decoder
-// as its first picture alone and an animated cursor as the icon of its
-// first step: those decoders otherwise read every frame the data holds.
-// False, with `image` left empty, for bytes that are not a picture of an
-// acceptable size: the bytes come from the scanner, and no decoder
-// complaint may reach the log, which would pop up a log window besides the
-// caller's box.
-bool decode(const char* data, std::size_t size, wxBitmapType type, wxImage& image);
+// The formats of the image handlers the program registers, in the order
+// the toolkit tries them on bytes of unknown format; the first that reads
+// them is the one whose picture is shown.
+inline constexpr wxBitmapType kByContent[] = {
+    wxBITMAP_TYPE_BMP, wxBITMAP_TYPE_PNG, wxBITMAP_TYPE_JPEG, wxBITMAP_TYPE_TIFF, wxBITMAP_TYPE_GIF,
+    wxBITMAP_TYPE_PNM, wxBITMAP_TYPE_PCX, wxBITMAP_TYPE_IFF,  wxBITMAP_TYPE_ICO,  wxBITMAP_TYPE_CUR,
+    wxBITMAP_TYPE_ANI, wxBITMAP_TYPE_TGA, wxBITMAP_TYPE_XPM,
+};
+
+// What the toolkit is given to decode: the decoder, and the bytes when they
+// are not the received ones.
+struct Plan {
+    wxBitmapType decoder = wxBITMAP_TYPE_INVALID;
+    std::string bytes;
+    bool rewritten = false;
+};
+
+// Reads the picture size the header of `format` declares and checks what
+// else that format's decoder trusts; fills in what the decoder is given.
+// False for a picture out of bounds and for bytes not of that format.
+bool planFor(wxBitmapType format, const unsigned char* d, std::size_t n, Plan& plan);
+
+// The strings of an XPM text, split as the XPM reader splits them, once its
+// header passes the check and there are as many strings as its colours and
+// rows need: the decoder reads one string per colour and per row without
+// knowing how many there are.
+bool xpmPictureStrings(const char* data, std::size_t size, std::vector<std::string>& strings);
 
 // The text after the first "/" of a content type, or the whole text when
 // it holds none; parameters stay part of it.
@@ -56,12 +75,6 @@ bool isPdf(const std::string& subtype);
 // their own; everything else is tried as XPM text, which a scanner never
 // sends, so it fails and is reported as a page that cannot be loaded.
 wxBitmapType decoderFor(const std::string& subtype);
-
-// Pages are shown at about 100 dots per inch: the divisor is the page's
-// resolution / 100, at least 1. `resolutionUnit` is the picture's
-// wxIMAGE_OPTION_RESOLUTIONUNIT; a resolution given per centimetre is
-// turned into dots per inch first.
-int scaleDivisor(int resolution, int resolutionUnit);
 
 // The shown size for a page of `pixels`; never below 1 x 1, which the
 // scaling could not draw.

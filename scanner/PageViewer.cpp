@@ -3,6 +3,7 @@
 // the page stays on the scanner.
 #include "VELDOMain.h"
 
+#include "scanner/PageDecode.h"
 #include "scanner/PageImage.h"
 #include "scanner/Reports.h"
 #include "scanner/Request.h"

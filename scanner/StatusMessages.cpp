@@ -1,10 +1,6 @@
 #include "scanner/StatusMessages.h"
 
-#include "VELDOMain.h"
-#include "scanner/Reports.h"
-#include "scanner/ScannerGlobals.h"
 #include "settings/LangText.h"
-#include "ui/MessageBox.h"
 
 wxString text405(const std::string& body) {
     struct Phrase {
@@ -38,24 +34,4 @@ wxString httpStatusText(long status, const std::string& refused405Body) {
     case 520: return ss_unknown_error;
     default: return wxString();
     }
-}
-
-void VELDOFrame::displayhttpcode(long status) {
-    ShowMessage(httpStatusText(status, g_http405response), ss_error, wxOK | wxICON_ERROR);
-}
-
-bool VELDOFrame::answered200(const scanner::Response& response, const wxString& transportCaption) {
-    if (response.transportFailed()) {
-        showTransportFailure(response, transportCaption);
-        return false;
-    }
-    if (response.status != 200) {
-        displayhttpcode(response.status);
-        return false;
-    }
-    return true;
-}
-
-wxString VELDOFrame::return405msg(std::string body) {
-    return text405(body);
 }

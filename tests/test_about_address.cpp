@@ -11,7 +11,7 @@
 #include "support/ScannerPresets.h"
 #include "support/ScannerSimulator.h"
 #include "support/TestFrame.h"
-#include "scanner/PageImage.h"
+#include "scanner/PageDecode.h"
 #include "ui/AboutAndAddress.h"
 #include "support/TestFiles.h"
 

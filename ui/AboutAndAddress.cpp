@@ -2,7 +2,7 @@
 #include "ui/AboutAndAddress.h"
 
 #include "VELDOMain.h"
-#include "scanner/PageImage.h"
+#include "scanner/PageDecode.h"
 #include "scanner/Request.h"
 #include "scanner/ScannerGlobals.h"
 #include "settings/LangText.h"

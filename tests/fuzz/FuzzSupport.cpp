@@ -3,7 +3,6 @@
 #include "settings/LangText.h"
 
 #include <wx/debug.h>
-#include <wx/image.h>
 #include <wx/init.h>
 #include <wx/log.h>
 
@@ -25,7 +24,7 @@ void onAssert(const wxString& file, int line, const wxString& func, const wxStri
 
 }  // namespace
 
-void initProgram(bool images) {
+void initProgram() {
     // As the tests and an operator's desktop run.
     std::setlocale(LC_ALL, "C.UTF-8");
     wxSetAssertHandler(onAssert);
@@ -36,9 +35,6 @@ void initProgram(bool images) {
     // A complaint logged by a decoder goes nowhere instead of to a window.
     delete wxLog::SetActiveTarget(new wxLogStderr);
     CopyLanguage(0);
-    if (images) {
-        wxInitAllImageHandlers();
-    }
 }
 
 std::vector<std::string> lines(const std::string& text, std::size_t count) {

@@ -12,9 +12,9 @@
 namespace fuzzsupport {
 
 // What the program has before it reads anything: the operator's UTF-8
-// locale, the wx base library, the English current texts and, with
-// `images`, the picture decoders.
-void initProgram(bool images = false);
+// locale, the wx base library and the English current texts. The picture
+// decoders are the toolkit's core library's: fuzz_page_image adds them.
+void initProgram();
 
 inline std::string bytes(const std::uint8_t* data, std::size_t size) {
     return std::string(reinterpret_cast<const char*>(data), size);

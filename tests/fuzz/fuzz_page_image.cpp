@@ -7,6 +7,7 @@
 // by content type, or the About picture's any), then the bytes received.
 #include "FuzzSupport.h"
 
+#include "scanner/PageDecode.h"
 #include "scanner/PageImage.h"
 
 #include <wx/image.h>
@@ -14,7 +15,8 @@
 #include <string>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzzsupport::initProgram(true);
+    fuzzsupport::initProgram();
+    wxInitAllImageHandlers();
     return 0;
 }
 
