@@ -134,7 +134,8 @@ private:
     // globals, the file rebuilt when it is missing or unreadable.
     void loadProfiles();
     // The Profile page's 19 values as they stand, and the page set from a
-    // profile's values (settings/ProfileFile.h).
+    // profile's values, through the control column of VELDO_PROFILE_FIELDS
+    // (settings/ProfileFields.h).
     struct ProfileRecord profileFromControls();
     void showProfile(const struct ProfileRecord& profile);
     // Empties the status and session fields and shows the offline picture.

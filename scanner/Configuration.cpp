@@ -50,28 +50,7 @@ wxString VELDOFrame::LangConfigConvert(std::string value) {
 }
 
 void VELDOFrame::ApplyConfig(bool showConfirmation) {
-    ConfigurationChoices choices;
-    choices.autoStart = ChAutoStart->GetSelection();
-    choices.dpi = pdDPI->GetSelection();
-    choices.side = pdSide->GetSelection();
-    choices.color = pdColor->GetSelection();
-    choices.blankPage = pdBlankPage->GetSelection();
-    choices.outputFormat = pdOutputFormat->GetSelection();
-    choices.autoBright = pdAutoBright->GetSelection();
-    choices.binarization = pdBinMode->GetSelection();
-    choices.smoothing = pdBS->GetSelection();
-    choices.boldness = pdFB->GetSelection();
-    choices.dropOut = pdCDO->GetSelection();
-    choices.balance = pdBalMode->GetSelection();
-    choices.contrast = slContrast->GetValue();
-    choices.smoothingAgg = slBSAgg->GetValue();
-    choices.boldnessAgg = slFBAgg->GetValue();
-    choices.dropOutAgg = slCDOAgg->GetValue();
-    choices.balanceAgg = slBalAgg->GetValue();
-    choices.balanceRed = slBalRed->GetValue();
-    choices.balanceGreen = slBalGreen->GetValue();
-    choices.balanceBlue = slBalBlue->GetValue();
-    choices.maxDocLength = slMaxDocLength->GetValue();
+    const ConfigurationChoices choices(profileFromControls(), ChAutoStart->GetSelection(), slMaxDocLength->GetValue());
 
     const std::string body = configurationBody(choices);
     mtxtConfigEcho->SetValue(fromUtf8(body));

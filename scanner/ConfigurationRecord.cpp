@@ -24,6 +24,16 @@ std::string bodyOf(ConfigurationRecord members) {
 
 }  // namespace
 
+ConfigurationChoices::ConfigurationChoices() {
+#define VELDO_NO_SELECTION(key, member, global, kind, control) \
+    if (ProfileValue::kind == ProfileValue::Choice) member = -1;
+    VELDO_PROFILE_FIELDS(VELDO_NO_SELECTION)
+#undef VELDO_NO_SELECTION
+}
+
+ConfigurationChoices::ConfigurationChoices(const ProfileRecord& profile, int autoStartIndex, int maxDocumentLength)
+    : ProfileRecord(profile), autoStart(autoStartIndex), maxDocLength(maxDocumentLength) {}
+
 ConfigurationRecord configurationMembers(const ConfigurationChoices& c) {
     ConfigurationRecord members = json::object();
     if (c.autoStart == YesNoChoice::kNo || c.autoStart == YesNoChoice::kYes) {
@@ -32,34 +42,34 @@ ConfigurationRecord configurationMembers(const ConfigurationChoices& c) {
     if (c.dpi >= 0 && c.dpi < DpiChoice::kCount) {
         members["DPI"] = DpiChoice::dots[c.dpi];
     }
-    addWord(members, "ScanSide", choiceWord(SideChoice::items, c.side));
+    addWord(members, "ScanSide", choiceWord(SideChoice::items, c.scanningSide));
     addWord(members, "ColorMode", choiceWord(ColorChoice::items, c.color));
     // The index itself is the value, sent whatever it is.
-    members["SkipBlankPages"] = c.blankPage;
+    members["SkipBlankPages"] = c.skillBlankPage;
     addWord(members, "OutputType", choiceWord(OutputChoice::items, c.outputFormat));
-    addWord(members, "ColorAutoBrightnessMode", choiceWord(AutoBrightChoice::items, c.autoBright));
-    addWord(members, "BinarizationMode", choiceWord(BinarizationChoice::items, c.binarization));
-    if (c.binarization == BinarizationChoice::kThresholding) {
-        members["BinarizationContrast"] = c.contrast;
+    addWord(members, "ColorAutoBrightnessMode", choiceWord(AutoBrightChoice::items, c.colorAutoBrightness));
+    addWord(members, "BinarizationMode", choiceWord(BinarizationChoice::items, c.binarizationMode));
+    if (c.binarizationMode == BinarizationChoice::kThresholding) {
+        members["BinarizationContrast"] = c.binarizationContrast;
     }
-    addWord(members, "BackgroundSmoothingMode", choiceWord(AdvancedModeChoice::items, c.smoothing));
-    if (c.smoothing == AdvancedModeChoice::kAdvanced) {
-        members["BackgroundSmoothingAggressiveness"] = c.smoothingAgg;
+    addWord(members, "BackgroundSmoothingMode", choiceWord(AdvancedModeChoice::items, c.backgroundSmoothing));
+    if (c.backgroundSmoothing == AdvancedModeChoice::kAdvanced) {
+        members["BackgroundSmoothingAggressiveness"] = c.slBackgroundSmoothing;
     }
-    addWord(members, "ForegroundBoldnessMode", choiceWord(AdvancedModeChoice::items, c.boldness));
-    if (c.boldness == AdvancedModeChoice::kAdvanced) {
-        members["ForegroundBoldnessAggressiveness"] = c.boldnessAgg;
+    addWord(members, "ForegroundBoldnessMode", choiceWord(AdvancedModeChoice::items, c.foregroundBoldness));
+    if (c.foregroundBoldness == AdvancedModeChoice::kAdvanced) {
+        members["ForegroundBoldnessAggressiveness"] = c.slForegroundBoldness;
     }
-    addWord(members, "ColorDropOut", choiceWord(DropOutChoice::items, c.dropOut));
-    members["ColorDropOutAggressiveness"] = c.dropOutAgg;
-    addWord(members, "ColorBalanceMode", choiceWord(BalanceChoice::items, c.balance));
-    if (c.balance == BalanceChoice::kAdvanced) {
-        members["ColorBalanceAggressiveness"] = c.balanceAgg;
+    addWord(members, "ColorDropOut", choiceWord(DropOutChoice::items, c.colorDropOut));
+    members["ColorDropOutAggressiveness"] = c.slColorDropOut;
+    addWord(members, "ColorBalanceMode", choiceWord(BalanceChoice::items, c.colorBalanceMode));
+    if (c.colorBalanceMode == BalanceChoice::kAdvanced) {
+        members["ColorBalanceAggressiveness"] = c.slBalAgress;
     }
-    if (c.balance == BalanceChoice::kManual) {
-        members["ColorBalanceRed"] = c.balanceRed;
-        members["ColorBalanceGreen"] = c.balanceGreen;
-        members["ColorBalanceBlue"] = c.balanceBlue;
+    if (c.colorBalanceMode == BalanceChoice::kManual) {
+        members["ColorBalanceRed"] = c.slBalRed;
+        members["ColorBalanceGreen"] = c.slBalGreen;
+        members["ColorBalanceBlue"] = c.slBalBlue;
     }
     members["MaxDocumentLength"] = c.maxDocLength;
     return members;

@@ -3,6 +3,8 @@
 // settings grid's rows read from an answer.
 #pragma once
 
+#include "settings/ProfileFile.h"
+
 #include <wx/string.h>
 
 #include <nlohmann/json.hpp>
@@ -16,30 +18,15 @@
 // order, numbers as JSON integers.
 using ConfigurationRecord = nlohmann::json;
 
-// What the Profile and Scan pages hold: choice indices (wxNOT_FOUND, -1, for
-// a choice without selection) and slider values.
-struct ConfigurationChoices {
-    int autoStart = -1;       // ChAutoStart
-    int dpi = -1;             // pdDPI
-    int side = -1;            // pdSide
-    int color = -1;           // pdColor
-    int blankPage = -1;       // pdBlankPage
-    int outputFormat = -1;    // pdOutputFormat
-    int autoBright = -1;      // pdAutoBright
-    int binarization = -1;    // pdBinMode
-    int smoothing = -1;       // pdBS
-    int boldness = -1;        // pdFB
-    int dropOut = -1;         // pdCDO
-    int balance = -1;         // pdBalMode
-    int contrast = 0;         // slContrast
-    int smoothingAgg = 0;     // slBSAgg
-    int boldnessAgg = 0;      // slFBAgg
-    int dropOutAgg = 0;       // slCDOAgg
-    int balanceAgg = 0;       // slBalAgg
-    int balanceRed = 0;       // slBalRed
-    int balanceGreen = 0;     // slBalGreen
-    int balanceBlue = 0;      // slBalBlue
-    int maxDocLength = 0;     // slMaxDocLength
+// What the Profile and Scan pages hold: the profile's values (wxNOT_FOUND,
+// -1, for a choice without selection) and the Scan page's two settings.
+struct ConfigurationChoices : ProfileRecord {
+    int autoStart = -1;    // ChAutoStart
+    int maxDocLength = 0;  // slMaxDocLength
+
+    // No choice selected, every slider at 0.
+    ConfigurationChoices();
+    ConfigurationChoices(const ProfileRecord& profile, int autoStart, int maxDocLength);
 };
 
 // The members of the "Configuration" object for these values.

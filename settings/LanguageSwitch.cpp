@@ -6,6 +6,7 @@
 #include "scanner/Choices.h"
 #include "scanner/ScannerGlobals.h"
 #include "settings/LangText.h"
+#include "settings/ProfileFile.h"
 #include "settings/ProfileGlobals.h"
 #include "settings/SettingsGlobals.h"
 #include "ui/Controls.h"
@@ -34,16 +35,6 @@ struct ChoiceRefill {
 
     template <std::size_t N>
     ChoiceRefill(wxItemContainer* l, const ChoiceItem (&items)[N]) : list(l), begin(items), end(items + N) {}
-};
-
-struct ChoiceValue {
-    wxChoice* choice;
-    int index;
-};
-
-struct SliderValue {
-    wxSlider* slider;
-    int value;
 };
 
 // A missing or undecodable picture is not reported: the button keeps what it
@@ -201,33 +192,13 @@ void VELDOFrame::InitLang() {
     // The profile loaded last, not the page's unsaved edits. Stored values
     // come from files an operator may edit: an index without an item clears
     // the selection, and a slider clamps its value.
-    const bool pdfOutput = g_outputformat == OutputChoice::kPdf;
-    for (const ChoiceValue& row : {ChoiceValue{pdProfile, g_lastprofile},
-                                   ChoiceValue{pdOutputFormat, g_outputformat},
-                                   ChoiceValue{pdColor, pdfOutput ? ColorChoice::kColorBw : g_color},
-                                   ChoiceValue{pdDPI, g_dpi},
-                                   ChoiceValue{pdSide, g_scanning_side},
-                                   ChoiceValue{pdBlankPage, g_skillblankpage},
-                                   ChoiceValue{pdAutoBright, g_colorautobrightness},
-                                   ChoiceValue{pdBinMode, g_binarizationmode},
-                                   ChoiceValue{pdBS, g_backgroundsmoothing},
-                                   ChoiceValue{pdFB, g_foregroundboldness},
-                                   ChoiceValue{pdCDO, g_colordropout},
-                                   ChoiceValue{pdBalMode, g_colorbalancemode}}) {
-        selectChoice(row.choice, row.index);
-    }
+    selectChoice(pdProfile, g_lastprofile);
+    showProfile(profileFromGlobals());
     // Single-page colour PDF fixes the colour mode; enabling it again is the
     // output-format rule's business.
-    if (pdfOutput) pdColor->Enable(false);
-    for (const SliderValue& row : {SliderValue{slBSAgg, g_slbackgroundsmoothing},
-                                   SliderValue{slFBAgg, g_slforegroundboldness},
-                                   SliderValue{slCDOAgg, g_slcolordropout},
-                                   SliderValue{slBalAgg, g_slbalagress},
-                                   SliderValue{slBalRed, g_slbalred},
-                                   SliderValue{slBalBlue, g_slbalblue},
-                                   SliderValue{slBalGreen, g_slbalgreen},
-                                   SliderValue{slContrast, g_slbinarizationcontrast}}) {
-        row.slider->SetValue(row.value);
+    if (g_outputformat == OutputChoice::kPdf) {
+        selectChoice(pdColor, ColorChoice::kColorBw);
+        pdColor->Enable(false);
     }
     HideShowControl();
 

@@ -12,30 +12,16 @@ using json = nlohmann::json;
 struct Field {
     const char* key;
     int ProfileRecord::*member;
+    int* global;
     bool choice;  // a choice index rather than a slider value
 };
 
-// The keys in the order the profile is read and written.
+// The profile's values in the order they are read and written.
 constexpr Field kFields[] = {
-    {"Color", &ProfileRecord::color, true},
-    {"DPI", &ProfileRecord::dpi, true},
-    {"ScanningSide", &ProfileRecord::scanningSide, true},
-    {"SkillBlankPage", &ProfileRecord::skillBlankPage, true},
-    {"OutputFormat", &ProfileRecord::outputFormat, true},
-    {"ColorAutoBrightness", &ProfileRecord::colorAutoBrightness, true},
-    {"BinarizationMode", &ProfileRecord::binarizationMode, true},
-    {"BackgroundSmoothing", &ProfileRecord::backgroundSmoothing, true},
-    {"SLBackgroundSmoothing", &ProfileRecord::slBackgroundSmoothing, false},
-    {"ForegroundBoldness", &ProfileRecord::foregroundBoldness, true},
-    {"SLForegroundBoldness", &ProfileRecord::slForegroundBoldness, false},
-    {"ColorDropOut", &ProfileRecord::colorDropOut, true},
-    {"SLColorDropOut", &ProfileRecord::slColorDropOut, false},
-    {"ColorBalanceMode", &ProfileRecord::colorBalanceMode, true},
-    {"SLBalAgress", &ProfileRecord::slBalAgress, false},
-    {"SLBalRed", &ProfileRecord::slBalRed, false},
-    {"SLBalBlue", &ProfileRecord::slBalBlue, false},
-    {"SLBalGreen", &ProfileRecord::slBalGreen, false},
-    {"BinarizationContrast", &ProfileRecord::binarizationContrast, false},
+#define VELDO_PROFILE_FILE_FIELD(key, member, global, kind, control) \
+    {key, &ProfileRecord::member, &global, ProfileValue::kind == ProfileValue::Choice},
+    VELDO_PROFILE_FIELDS(VELDO_PROFILE_FILE_FIELD)
+#undef VELDO_PROFILE_FILE_FIELD
 };
 static_assert(std::size(kFields) == 19, "a profile has 19 keys");
 
@@ -128,47 +114,15 @@ json rebuiltProfiles(const ProfileRecord& record) {
 }
 
 ProfileRecord profileFromGlobals() {
-    ProfileRecord r;
-    r.color = g_color;
-    r.dpi = g_dpi;
-    r.scanningSide = g_scanning_side;
-    r.skillBlankPage = g_skillblankpage;
-    r.outputFormat = g_outputformat;
-    r.colorAutoBrightness = g_colorautobrightness;
-    r.binarizationMode = g_binarizationmode;
-    r.backgroundSmoothing = g_backgroundsmoothing;
-    r.slBackgroundSmoothing = g_slbackgroundsmoothing;
-    r.foregroundBoldness = g_foregroundboldness;
-    r.slForegroundBoldness = g_slforegroundboldness;
-    r.colorDropOut = g_colordropout;
-    r.slColorDropOut = g_slcolordropout;
-    r.colorBalanceMode = g_colorbalancemode;
-    r.slBalAgress = g_slbalagress;
-    r.slBalRed = g_slbalred;
-    r.slBalBlue = g_slbalblue;
-    r.slBalGreen = g_slbalgreen;
-    r.binarizationContrast = g_slbinarizationcontrast;
-    return r;
+    ProfileRecord record;
+    for (const Field& field : kFields) {
+        record.*field.member = *field.global;
+    }
+    return record;
 }
 
-void setProfileGlobals(const ProfileRecord& r) {
-    g_color = r.color;
-    g_dpi = r.dpi;
-    g_scanning_side = r.scanningSide;
-    g_skillblankpage = r.skillBlankPage;
-    g_outputformat = r.outputFormat;
-    g_colorautobrightness = r.colorAutoBrightness;
-    g_binarizationmode = r.binarizationMode;
-    g_backgroundsmoothing = r.backgroundSmoothing;
-    g_slbackgroundsmoothing = r.slBackgroundSmoothing;
-    g_foregroundboldness = r.foregroundBoldness;
-    g_slforegroundboldness = r.slForegroundBoldness;
-    g_colordropout = r.colorDropOut;
-    g_slcolordropout = r.slColorDropOut;
-    g_colorbalancemode = r.colorBalanceMode;
-    g_slbalagress = r.slBalAgress;
-    g_slbalred = r.slBalRed;
-    g_slbalblue = r.slBalBlue;
-    g_slbalgreen = r.slBalGreen;
-    g_slbinarizationcontrast = r.binarizationContrast;
+void setProfileGlobals(const ProfileRecord& record) {
+    for (const Field& field : kFields) {
+        *field.global = record.*field.member;
+    }
 }

@@ -4,32 +4,18 @@
 //   {"profiles":{"profile1":{...19 keys...},...,"profile8":{...}}}
 #pragma once
 
+#include "settings/ProfileFields.h"
+
 #include <nlohmann/json.hpp>
 
 #include <string>
 
 // The Profile page's values: choice indices (-1 for no selection) and slider
-// values, in the order every operation reads and writes them.
+// values, a member for each row of VELDO_PROFILE_FIELDS.
 struct ProfileRecord {
-    int color = 0;
-    int dpi = 0;
-    int scanningSide = 0;
-    int skillBlankPage = 0;
-    int outputFormat = 0;
-    int colorAutoBrightness = 0;
-    int binarizationMode = 0;
-    int backgroundSmoothing = 0;
-    int slBackgroundSmoothing = 0;
-    int foregroundBoldness = 0;
-    int slForegroundBoldness = 0;
-    int colorDropOut = 0;
-    int slColorDropOut = 0;
-    int colorBalanceMode = 0;
-    int slBalAgress = 0;
-    int slBalRed = 0;
-    int slBalBlue = 0;
-    int slBalGreen = 0;
-    int binarizationContrast = 0;
+#define VELDO_PROFILE_RECORD_MEMBER(key, member, global, kind, control) int member = 0;
+    VELDO_PROFILE_FIELDS(VELDO_PROFILE_RECORD_MEMBER)
+#undef VELDO_PROFILE_RECORD_MEMBER
 
     bool operator==(const ProfileRecord& other) const;
     bool operator!=(const ProfileRecord& other) const { return !(*this == other); }

@@ -2,6 +2,8 @@
 // loaded last (at start or by a choice of profile).
 #pragma once
 
+#include "settings/ProfileFields.h"
+
 #include <nlohmann/json.hpp>
 
 #include <string>
@@ -14,24 +16,8 @@ extern bool b_profilesleftalone;
 // The current profile's key, "profile1" to "profile8".
 extern std::string g_profile;
 
-// Choice indices of the Profile page.
-extern int g_color;
-extern int g_dpi;
-extern int g_scanning_side;
-extern int g_skillblankpage;
-extern int g_outputformat;
-extern int g_colorautobrightness;
-extern int g_binarizationmode;
-extern int g_backgroundsmoothing;
-extern int g_foregroundboldness;
-extern int g_colordropout;
-extern int g_colorbalancemode;
-// Slider values of the Profile page.
-extern int g_slbackgroundsmoothing;
-extern int g_slforegroundboldness;
-extern int g_slcolordropout;
-extern int g_slbalagress;
-extern int g_slbalred;
-extern int g_slbalblue;
-extern int g_slbalgreen;
-extern int g_slbinarizationcontrast;
+// The values of the profile loaded last, an int for each row of
+// VELDO_PROFILE_FIELDS, all 0 until the start-up load.
+#define VELDO_DECLARE_PROFILE_GLOBAL(key, member, global, kind, control) extern int global;
+VELDO_PROFILE_FIELDS(VELDO_DECLARE_PROFILE_GLOBAL)
+#undef VELDO_DECLARE_PROFILE_GLOBAL

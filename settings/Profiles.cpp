@@ -21,53 +21,52 @@ void followProfileChoice(const wxChoice* choice) {
     }
 }
 
+// The window-free code knows a row's kind only from its kind column, which
+// must agree with its control.
+template <typename Control>
+struct KindOf;
+template <>
+struct KindOf<wxChoice*> {
+    static constexpr ProfileValue value = ProfileValue::Choice;
+};
+template <>
+struct KindOf<wxSlider*> {
+    static constexpr ProfileValue value = ProfileValue::Slider;
+};
+
+int shownValue(const wxChoice* choice) {
+    return choice->GetSelection();
+}
+
+int shownValue(const wxSlider* slider) {
+    return slider->GetValue();
+}
+
+// A stored index outside a choice's items leaves it without selection.
+void show(wxChoice* choice, int index) {
+    selectChoice(choice, index);
+}
+
+void show(wxSlider* slider, int value) {
+    slider->SetValue(value);
+}
+
 }  // namespace
 
 ProfileRecord VELDOFrame::profileFromControls() {
     ProfileRecord r;
-    r.color = pdColor->GetSelection();
-    r.dpi = pdDPI->GetSelection();
-    r.scanningSide = pdSide->GetSelection();
-    r.skillBlankPage = pdBlankPage->GetSelection();
-    r.outputFormat = pdOutputFormat->GetSelection();
-    r.colorAutoBrightness = pdAutoBright->GetSelection();
-    r.binarizationMode = pdBinMode->GetSelection();
-    r.backgroundSmoothing = pdBS->GetSelection();
-    r.slBackgroundSmoothing = slBSAgg->GetValue();
-    r.foregroundBoldness = pdFB->GetSelection();
-    r.slForegroundBoldness = slFBAgg->GetValue();
-    r.colorDropOut = pdCDO->GetSelection();
-    r.slColorDropOut = slCDOAgg->GetValue();
-    r.colorBalanceMode = pdBalMode->GetSelection();
-    r.slBalAgress = slBalAgg->GetValue();
-    r.slBalRed = slBalRed->GetValue();
-    r.slBalBlue = slBalBlue->GetValue();
-    r.slBalGreen = slBalGreen->GetValue();
-    r.binarizationContrast = slContrast->GetValue();
+#define VELDO_PROFILE_FROM_CONTROL(key, member, global, kind, control)                                              \
+    static_assert(KindOf<decltype(control)>::value == ProfileValue::kind, #control " holds another kind of value"); \
+    r.member = shownValue(control);
+    VELDO_PROFILE_FIELDS(VELDO_PROFILE_FROM_CONTROL)
+#undef VELDO_PROFILE_FROM_CONTROL
     return r;
 }
 
 void VELDOFrame::showProfile(const ProfileRecord& r) {
-    // A stored index outside a choice's items leaves it without selection.
-    selectChoice(pdColor, r.color);
-    selectChoice(pdDPI, r.dpi);
-    selectChoice(pdSide, r.scanningSide);
-    selectChoice(pdBlankPage, r.skillBlankPage);
-    selectChoice(pdOutputFormat, r.outputFormat);
-    selectChoice(pdAutoBright, r.colorAutoBrightness);
-    selectChoice(pdBinMode, r.binarizationMode);
-    selectChoice(pdBS, r.backgroundSmoothing);
-    selectChoice(pdFB, r.foregroundBoldness);
-    selectChoice(pdCDO, r.colorDropOut);
-    selectChoice(pdBalMode, r.colorBalanceMode);
-    slBSAgg->SetValue(r.slBackgroundSmoothing);
-    slFBAgg->SetValue(r.slForegroundBoldness);
-    slCDOAgg->SetValue(r.slColorDropOut);
-    slBalAgg->SetValue(r.slBalAgress);
-    slBalRed->SetValue(r.slBalRed);
-    slBalBlue->SetValue(r.slBalBlue);
-    slBalGreen->SetValue(r.slBalGreen);
-    slContrast->SetValue(r.binarizationContrast);
+#define VELDO_PROFILE_TO_CONTROL(key, member, global, kind, control) show(control, r.member);
+    VELDO_PROFILE_FIELDS(VELDO_PROFILE_TO_CONTROL)
+#undef VELDO_PROFILE_TO_CONTROL
 }
 
 void VELDOFrame::loadProfiles() {

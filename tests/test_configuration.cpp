@@ -34,24 +34,24 @@ ConfigurationChoices exampleChoices() {
     ConfigurationChoices c;
     c.autoStart = 1;
     c.dpi = 0;
-    c.side = 1;
+    c.scanningSide = 1;
     c.color = 3;
-    c.blankPage = 0;
+    c.skillBlankPage = 0;
     c.outputFormat = 0;
-    c.autoBright = 0;
-    c.binarization = 0;
-    c.contrast = -20;
-    c.smoothing = 2;
-    c.smoothingAgg = 5;
-    c.boldness = 0;
-    c.boldnessAgg = 7;
-    c.dropOut = 1;
-    c.dropOutAgg = -3;
-    c.balance = 3;
-    c.balanceAgg = 1;
-    c.balanceRed = 10;
-    c.balanceGreen = -10;
-    c.balanceBlue = 0;
+    c.colorAutoBrightness = 0;
+    c.binarizationMode = 0;
+    c.binarizationContrast = -20;
+    c.backgroundSmoothing = 2;
+    c.slBackgroundSmoothing = 5;
+    c.foregroundBoldness = 0;
+    c.slForegroundBoldness = 7;
+    c.colorDropOut = 1;
+    c.slColorDropOut = -3;
+    c.colorBalanceMode = 3;
+    c.slBalAgress = 1;
+    c.slBalRed = 10;
+    c.slBalGreen = -10;
+    c.slBalBlue = 0;
     c.maxDocLength = 140;
     return c;
 }
@@ -84,24 +84,24 @@ protected:
     void showOnThePages(const ConfigurationChoices& c) {
         frame->ChAutoStart->SetSelection(c.autoStart);
         frame->pdDPI->SetSelection(c.dpi);
-        frame->pdSide->SetSelection(c.side);
+        frame->pdSide->SetSelection(c.scanningSide);
         frame->pdColor->SetSelection(c.color);
-        frame->pdBlankPage->SetSelection(c.blankPage);
+        frame->pdBlankPage->SetSelection(c.skillBlankPage);
         frame->pdOutputFormat->SetSelection(c.outputFormat);
-        frame->pdAutoBright->SetSelection(c.autoBright);
-        frame->pdBinMode->SetSelection(c.binarization);
-        frame->slContrast->SetValue(c.contrast);
-        frame->pdBS->SetSelection(c.smoothing);
-        frame->slBSAgg->SetValue(c.smoothingAgg);
-        frame->pdFB->SetSelection(c.boldness);
-        frame->slFBAgg->SetValue(c.boldnessAgg);
-        frame->pdCDO->SetSelection(c.dropOut);
-        frame->slCDOAgg->SetValue(c.dropOutAgg);
-        frame->pdBalMode->SetSelection(c.balance);
-        frame->slBalAgg->SetValue(c.balanceAgg);
-        frame->slBalRed->SetValue(c.balanceRed);
-        frame->slBalGreen->SetValue(c.balanceGreen);
-        frame->slBalBlue->SetValue(c.balanceBlue);
+        frame->pdAutoBright->SetSelection(c.colorAutoBrightness);
+        frame->pdBinMode->SetSelection(c.binarizationMode);
+        frame->slContrast->SetValue(c.binarizationContrast);
+        frame->pdBS->SetSelection(c.backgroundSmoothing);
+        frame->slBSAgg->SetValue(c.slBackgroundSmoothing);
+        frame->pdFB->SetSelection(c.foregroundBoldness);
+        frame->slFBAgg->SetValue(c.slForegroundBoldness);
+        frame->pdCDO->SetSelection(c.colorDropOut);
+        frame->slCDOAgg->SetValue(c.slColorDropOut);
+        frame->pdBalMode->SetSelection(c.colorBalanceMode);
+        frame->slBalAgg->SetValue(c.slBalAgress);
+        frame->slBalRed->SetValue(c.slBalRed);
+        frame->slBalGreen->SetValue(c.slBalGreen);
+        frame->slBalBlue->SetValue(c.slBalBlue);
         frame->slMaxDocLength->SetValue(c.maxDocLength);
     }
 
@@ -161,28 +161,30 @@ TEST(ConfigurationBody, MemberRules) {
     };
     const Case cases[] = {
         {"balance advanced, smoothing automatic",
-         [](ConfigurationChoices& c) { c.balance = 2; c.balanceAgg = -2; c.smoothing = 1; },
+         [](ConfigurationChoices& c) { c.colorBalanceMode = 2; c.slBalAgress = -2; c.backgroundSmoothing = 1; },
          {{"ColorBalanceMode", "AutomaticAdvanced"}, {"ColorBalanceAggressiveness", -2},
           {"BackgroundSmoothingMode", "Automatic"}},
          {"BackgroundSmoothingAggressiveness", "ColorBalanceRed", "ColorBalanceGreen", "ColorBalanceBlue"}},
         {"binarization none, boldness automatic",
-         [](ConfigurationChoices& c) { c.binarization = 1; c.boldness = 1; },
+         [](ConfigurationChoices& c) { c.binarizationMode = 1; c.foregroundBoldness = 1; },
          {{"BinarizationMode", "None"}, {"ForegroundBoldnessMode", "Automatic"}},
          {"BinarizationContrast", "ForegroundBoldnessAggressiveness"}},
         {"boldness advanced, smoothing none",
-         [](ConfigurationChoices& c) { c.boldness = 2; c.boldnessAgg = -10; c.smoothing = 0; },
+         [](ConfigurationChoices& c) {
+             c.foregroundBoldness = 2; c.slForegroundBoldness = -10; c.backgroundSmoothing = 0;
+         },
          {{"ForegroundBoldnessMode", "AutomaticAdvanced"}, {"ForegroundBoldnessAggressiveness", -10},
           {"BackgroundSmoothingMode", "None"}},
          {"BackgroundSmoothingAggressiveness"}},
         {"drop-out none still sends its aggressiveness",
-         [](ConfigurationChoices& c) { c.dropOut = 0; c.dropOutAgg = 4; },
+         [](ConfigurationChoices& c) { c.colorDropOut = 0; c.slColorDropOut = 4; },
          {{"ColorDropOut", "None"}, {"ColorDropOutAggressiveness", 4}},
          {}},
         {"DPI 200 is a number", [](ConfigurationChoices& c) { c.dpi = 1; }, {{"DPI", 200}}, {}},
         {"the other items",
          [](ConfigurationChoices& c) {
-             c.autoStart = 0; c.side = 0; c.color = 0; c.blankPage = 1; c.outputFormat = 1; c.autoBright = 1;
-             c.dropOut = 7; c.balance = 1;
+             c.autoStart = 0; c.scanningSide = 0; c.color = 0; c.skillBlankPage = 1; c.outputFormat = 1;
+             c.colorAutoBrightness = 1; c.colorDropOut = 7; c.colorBalanceMode = 1;
          },
          {{"AutoStart", 0}, {"ScanSide", "Duplex"}, {"ColorMode", "Color"}, {"SkipBlankPages", 1},
           {"OutputType", "SinglePageColorPDFPlus2TIFs"}, {"ColorAutoBrightnessMode", "Automatic"},
@@ -190,8 +192,9 @@ TEST(ConfigurationBody, MemberRules) {
          {"ColorBalanceAggressiveness", "ColorBalanceRed"}},
         {"indices beyond the items",
          [](ConfigurationChoices& c) {
-             c.autoStart = 2; c.dpi = 2; c.side = 2; c.color = 4; c.blankPage = 2; c.outputFormat = 2;
-             c.autoBright = 2; c.binarization = 2; c.smoothing = 3; c.boldness = 3; c.dropOut = 8; c.balance = 4;
+             c.autoStart = 2; c.dpi = 2; c.scanningSide = 2; c.color = 4; c.skillBlankPage = 2; c.outputFormat = 2;
+             c.colorAutoBrightness = 2; c.binarizationMode = 2; c.backgroundSmoothing = 3; c.foregroundBoldness = 3;
+             c.colorDropOut = 8; c.colorBalanceMode = 4;
          },
          {{"ColorDropOutAggressiveness", -3}, {"MaxDocumentLength", 140}, {"SkipBlankPages", 2}},
          {"AutoStart", "DPI", "ScanSide", "ColorMode", "OutputType", "ColorAutoBrightnessMode",
@@ -216,7 +219,7 @@ TEST(ConfigurationBody, MemberRules) {
     // No choice has a selection: only the unconditional members remain, the
     // blank-page index among them as it stands.
     ConfigurationChoices none;
-    none.dropOutAgg = -3;
+    none.slColorDropOut = -3;
     none.maxDocLength = 25;
     EXPECT_EQ(configurationBody(none),
               R"({"Configuration":{"ColorDropOutAggressiveness":-3,"MaxDocumentLength":25,"SkipBlankPages":-1}})");
@@ -233,17 +236,20 @@ TEST(ConfigurationBody, EveryItemOfEveryChoiceGivesItsOwnValue) {
     const Choice choices[] = {
         {"AutoStart", &ConfigurationChoices::autoStart, {0, 1}},
         {"DPI", &ConfigurationChoices::dpi, {300, 200}},
-        {"ScanSide", &ConfigurationChoices::side, {"Duplex", "Simplex"}},
+        {"ScanSide", &ConfigurationChoices::scanningSide, {"Duplex", "Simplex"}},
         {"ColorMode", &ConfigurationChoices::color, {"Color", "Gray", "BW", "Color_BW"}},
-        {"SkipBlankPages", &ConfigurationChoices::blankPage, {0, 1}},
+        {"SkipBlankPages", &ConfigurationChoices::skillBlankPage, {0, 1}},
         {"OutputType", &ConfigurationChoices::outputFormat, {"Images", "SinglePageColorPDFPlus2TIFs"}},
-        {"ColorAutoBrightnessMode", &ConfigurationChoices::autoBright, {"None", "Automatic"}},
-        {"BinarizationMode", &ConfigurationChoices::binarization, {"iThresholding", "None"}},
-        {"BackgroundSmoothingMode", &ConfigurationChoices::smoothing, {"None", "Automatic", "AutomaticAdvanced"}},
-        {"ForegroundBoldnessMode", &ConfigurationChoices::boldness, {"None", "Automatic", "AutomaticAdvanced"}},
-        {"ColorDropOut", &ConfigurationChoices::dropOut,
+        {"ColorAutoBrightnessMode", &ConfigurationChoices::colorAutoBrightness, {"None", "Automatic"}},
+        {"BinarizationMode", &ConfigurationChoices::binarizationMode, {"iThresholding", "None"}},
+        {"BackgroundSmoothingMode", &ConfigurationChoices::backgroundSmoothing,
+         {"None", "Automatic", "AutomaticAdvanced"}},
+        {"ForegroundBoldnessMode", &ConfigurationChoices::foregroundBoldness,
+         {"None", "Automatic", "AutomaticAdvanced"}},
+        {"ColorDropOut", &ConfigurationChoices::colorDropOut,
          {"None", "Red", "Green", "Blue", "Orange", "OrangeAndRed", "Predominant", "Multiple"}},
-        {"ColorBalanceMode", &ConfigurationChoices::balance, {"None", "Automatic", "AutomaticAdvanced", "Manual"}},
+        {"ColorBalanceMode", &ConfigurationChoices::colorBalanceMode,
+         {"None", "Automatic", "AutomaticAdvanced", "Manual"}},
     };
     for (const Choice& choice : choices) {
         for (std::size_t i = 0; i < choice.values.size(); ++i) {
@@ -299,24 +305,24 @@ TEST_F(ConfigTest, ApplyTakesEveryMemberFromItsOwnControl) {
     ConfigurationChoices c;
     c.autoStart = 0;
     c.dpi = 1;
-    c.side = 0;
+    c.scanningSide = 0;
     c.color = 1;
-    c.blankPage = 1;
+    c.skillBlankPage = 1;
     c.outputFormat = 1;
-    c.autoBright = 1;
-    c.binarization = 1;
-    c.contrast = 33;
-    c.smoothing = 1;
-    c.smoothingAgg = -4;
-    c.boldness = 2;
-    c.boldnessAgg = -7;
-    c.dropOut = 6;
-    c.dropOutAgg = 9;
-    c.balance = 2;
-    c.balanceAgg = -2;
-    c.balanceRed = 44;
-    c.balanceGreen = -45;
-    c.balanceBlue = 46;
+    c.colorAutoBrightness = 1;
+    c.binarizationMode = 1;
+    c.binarizationContrast = 33;
+    c.backgroundSmoothing = 1;
+    c.slBackgroundSmoothing = -4;
+    c.foregroundBoldness = 2;
+    c.slForegroundBoldness = -7;
+    c.colorDropOut = 6;
+    c.slColorDropOut = 9;
+    c.colorBalanceMode = 2;
+    c.slBalAgress = -2;
+    c.slBalRed = 44;
+    c.slBalGreen = -45;
+    c.slBalBlue = 46;
     c.maxDocLength = 333;
     showOnThePages(c);
     frame->ApplyConfig(false);
