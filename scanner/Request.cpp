@@ -100,9 +100,6 @@ void initialiseLibraryOnce() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_ALL); });
 }
 
-// Set while a LeavingRequests lives.
-bool g_leaving = false;
-
 scanner::WaitIndicator* g_waitIndicator = nullptr;
 
 // Reports a request's wait to the indicator once it is long enough to be
@@ -145,7 +142,7 @@ void setLimits(CURL* curl, scanner::Kind kind) {
     long totalMs = 0;  // none
     switch (kind) {
     case scanner::Kind::Status:
-        totalMs = g_leaving ? limits.leavingStatusMs : limits.statusMs;
+        totalMs = limits.statusMs;
         break;
     case scanner::Kind::Exchange:
         totalMs = limits.exchangeMs;
@@ -207,16 +204,6 @@ namespace scanner {
 RequestLimits& requestLimits() {
     static RequestLimits limits;
     return limits;
-}
-
-LeavingRequests::LeavingRequests() : m_outer(!g_leaving) {
-    g_leaving = true;
-}
-
-LeavingRequests::~LeavingRequests() {
-    if (m_outer) {
-        g_leaving = false;
-    }
 }
 
 void setWaitIndicator(WaitIndicator* indicator) {

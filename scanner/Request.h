@@ -82,27 +82,10 @@ struct RequestLimits {
     long statusMs = 8000;
     long exchangeMs = 10000;
     long lengthyMs = 30000;
-    // A status read while the window closes: its answer only decides
-    // whether the session still needs ending, which is done anyway when
-    // the read fails.
-    long leavingStatusMs = 3000;
     // A transfer: no byte for this long ends it.
     long transferStallSeconds = 30;
 };
 RequestLimits& requestLimits();
-
-// While it lives, status reads are given up after the shorter limit of
-// leaving: the window is closing.
-class LeavingRequests {
-public:
-    LeavingRequests();
-    ~LeavingRequests();
-    LeavingRequests(const LeavingRequests&) = delete;
-    LeavingRequests& operator=(const LeavingRequests&) = delete;
-
-private:
-    bool m_outer;
-};
 
 // Told when a request has waited long enough to be noticed
 // (kNoticeableWaitMs, looked at about once a second while it waits) and

@@ -53,6 +53,9 @@ public:
     // No wait: for a new session.
     void reset() { *this = TickPacer(); }
 
+    // The last tick failed: the scanner is not answering its status now.
+    bool failing() const { return m_failures > 0; }
+
 private:
     Clock::time_point m_notBefore{};
     int m_failures = 0;

@@ -178,7 +178,6 @@ TEST(RequestLimitsByKind, EachKindIsGivenUpByItsOwnRule) {
     limits.exchangeMs = 1200;
     limits.lengthyMs = 1800;
     limits.transferStallSeconds = 1;
-    limits.leavingStatusMs = 100;
 
     EmbeddedScanner scanner;
     scanner.answer("GET", "/silent", {200, "", 0, true});
@@ -234,20 +233,6 @@ TEST(RequestLimitsByKind, EachKindIsGivenUpByItsOwnRule) {
     response = timed("/silent", scanner::Kind::Transfer, scanner::Sink::Text, nullptr, waited);
     EXPECT_EQ(response.code, CURLE_OPERATION_TIMEDOUT);
     EXPECT_GE(waited, milliseconds(900));
-
-    // While the window closes, only status reads are cut short: ending the
-    // session keeps the limit it needs.
-    {
-        const scanner::LeavingRequests leaving;
-        const scanner::LeavingRequests nested;
-        response = timed("/silent", scanner::Kind::Status, scanner::Sink::Text, nullptr, waited);
-        EXPECT_EQ(response.code, CURLE_OPERATION_TIMEDOUT);
-        EXPECT_LT(waited, milliseconds(500));
-        response = timed("/silent", scanner::Kind::Exchange, scanner::Sink::Text, nullptr, waited);
-        EXPECT_GE(waited, milliseconds(1100));
-    }
-    response = timed("/silent", scanner::Kind::Status, scanner::Sink::Text, nullptr, waited);
-    EXPECT_GE(waited, milliseconds(500));
 
     // Refused at once: nothing went out, so nothing can have taken effect.
     scanner::Request refused;

@@ -409,7 +409,6 @@ protected:
         GuiTest::SetUp();
         scanner::requestLimits().statusMs = 400;
         scanner::requestLimits().exchangeMs = 800;
-        scanner::requestLimits().leavingStatusMs = 200;
         frame = TestFrame::create();
         frame->SIPAdd->SetValue(wxString::FromUTF8(scanner.address()));
         clickOn(frame->bpStartSession);
@@ -460,16 +459,18 @@ TEST_F(SilentScannerSessionTest, AnEndGivenUpLeavesTheSessionOpenAndTheNextEndGo
     EXPECT_TRUE(scanner.requests().empty());
 }
 
-TEST_F(SilentScannerSessionTest, ClosingCutsOnlyTheStatusReadShortAndStillSendsTheEnd) {
+// Closing asks for the status as any status read does, and ends the session
+// when the scanner does not answer.
+TEST_F(SilentScannerSessionTest, ClosingReadsTheStatusWithItsUsualLimitAndStillSendsTheEnd) {
     testsupport::AnsweringOperator operatorAnswers;
     testsupport::LogCapture log;
     const auto start = std::chrono::steady_clock::now();
     frame->Close();
     const auto took = std::chrono::steady_clock::now() - start;
 
-    // The status read's 200 ms and the end's 800 ms; the upper bound only
-    // rules out the status read's full limit or no limit at all.
-    EXPECT_GE(took, std::chrono::milliseconds(900));
+    // The status read's 400 ms and the end's 800 ms; the upper bound only
+    // rules out a wait without limit.
+    EXPECT_GE(took, std::chrono::milliseconds(1100));
     EXPECT_LT(took, std::chrono::milliseconds(5000));
     EXPECT_FALSE(b_connected);
     EXPECT_TRUE(pumpUntil([] { return wxTopLevelWindows.empty(); }, 2000));
@@ -483,14 +484,27 @@ TEST_F(SilentScannerSessionTest, ClosingCutsOnlyTheStatusReadShortAndStillSendsT
     EXPECT_TRUE(log.contains(wxLOG_Message, "Timeout was reached"));
     ASSERT_EQ(operatorAnswers.boxes().size(), 1u);
     EXPECT_EQ(operatorAnswers.boxes()[0].message, "Timeout was reached");
+}
 
-    // Only while closing: the next status read has its own limit again.
-    scanner::Request request;
-    request.kind = scanner::Kind::Status;
-    request.url = scanner::scannerUrl(scanner.address(), "/api/scanner/status");
-    const auto again = std::chrono::steady_clock::now();
-    EXPECT_EQ(scanner::perform(request).code, CURLE_OPERATION_TIMEDOUT);
-    EXPECT_GE(std::chrono::steady_clock::now() - again, std::chrono::milliseconds(300));
+// A scanner whose last status read failed is not asked again while the
+// window closes: the end goes out at once.
+TEST_F(SilentScannerSessionTest, ClosingAfterAFailedStatusReadGoesStraightToTheEnd) {
+    testsupport::AnsweringOperator operatorAnswers;
+    wxTimer timer;
+    wxTimerEvent tick(timer);
+    frame->OnTimer2Start(tick);
+    ASSERT_EQ(operatorAnswers.boxes().size(), 1u);
+    scanner.clearRequests();
+
+    frame->Close();
+    EXPECT_FALSE(b_connected);
+    EXPECT_TRUE(pumpUntil([] { return wxTopLevelWindows.empty(); }, 2000));
+    const auto sent = scanner.requests();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].method, "DELETE");
+    EXPECT_EQ(sent[0].target, "/api/session?SessionId=E-3");
+    ASSERT_EQ(operatorAnswers.boxes().size(), 2u);
+    EXPECT_EQ(operatorAnswers.boxes()[1].message, "Timeout was reached");
 }
 
 // The toolkit's log shows its messages in a box when the event loop next

@@ -71,12 +71,12 @@ void VELDOFrame::OnClose(wxCloseEvent&) {
     storeStagedPagesBeforeExit();
     if (b_connected) {
         const LogWithoutBox log;
-        bool answered = false;
-        {
-            // Only whether the session still needs ending hangs on it.
-            const scanner::LeavingRequests leaving;
-            answered = readScannerStatus();
-        }
+        // Only whether the session still needs ending hangs on the status,
+        // so a scanner whose last status read failed is not asked again:
+        // it is ended, as it would be after that read failed too. One that
+        // answered is given a status read's usual time, so that a slow
+        // scanner's end goes out on the connection the read used.
+        const bool answered = !m_scanStatusPacer.failing() && readScannerStatus();
         // A scanner that did not answer may still hold the session, and
         // the Status field may still read the session's own state.
         if (!answered || mtxtStatus->GetValue() != "Idle") {
