@@ -35,10 +35,6 @@ std::string sequenceText(long long number, int digits);
 int makePrivateFile(const std::string& folder, const std::string& prefix, const std::string& suffix,
                     std::string& path);
 
-// The mode a file gets when a program creates it here in the ordinary way:
-// 0666 less the umask.
-mode_t ordinaryFileMode();
-
 enum class Placement {
     NewOnly,  // fails with EEXIST when anything is at the target
     Replace,  // whatever is at the target makes way, in the same step

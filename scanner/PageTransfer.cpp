@@ -6,6 +6,7 @@
 #include "scanner/Reports.h"
 #include "scanner/Request.h"
 #include "scanner/ScannerGlobals.h"
+#include "settings/FileWrites.h"
 #include "settings/LangText.h"
 #include "settings/SettingsGlobals.h"
 #include "settings/TextConv.h"
@@ -153,7 +154,7 @@ void VELDOFrame::Getoneimage(int&, std::string& imageUrl) {
     std::string target = output::targetPath(g_filelocation, s_gfilename, extension);
     std::string name = s_gfilename;
     const Settled settled = settleExistingTarget(target, name, extension, false);
-    const int error = placeSettled(page.path(), target, name, extension, false, settled, output::ordinaryFileMode());
+    const int error = placeSettled(page.path(), target, name, extension, false, settled, files::ordinaryFileMode());
     if (error == 0) {
         page.keep();
         if (forMerge) {

@@ -1,5 +1,7 @@
 #include "settings/JsonFile.h"
 
+#include "settings/FileWrites.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -55,29 +57,6 @@ std::string settingsText(const nlohmann::json& doc) {
 
 namespace {
 
-int writeAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return errno;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return 0;
-}
-
-// The mode a newly created file would get, so the settings stay readable by
-// the operator's tools as before (mkstemp itself creates files as 0600).
-mode_t newFileMode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
 // How a save by rename went.
 enum class Renamed {
     Saved,
@@ -99,8 +78,11 @@ Renamed replaceByRename(const std::string& path, const std::string& text, const 
         ::fchown(fd, old->st_uid, old->st_gid) != 0) {
         result = Renamed::NotPossible;
     }
-    const mode_t mode = old != nullptr ? old->st_mode & 07777 : newFileMode();
-    if (result == Renamed::Saved && (::fchmod(fd, mode) != 0 || writeAll(fd, text) != 0 || ::fsync(fd) != 0)) {
+    // Without an old file, the mode of an ordinary new one, so the settings
+    // stay readable by the operator's tools (mkostemp creates files as 0600).
+    const mode_t mode = old != nullptr ? old->st_mode & 07777 : files::ordinaryFileMode();
+    if (result == Renamed::Saved &&
+        (::fchmod(fd, mode) != 0 || files::writeAll(fd, text) != 0 || ::fsync(fd) != 0)) {
         result = Renamed::Failed;
     }
     if (::close(fd) != 0 && result == Renamed::Saved) result = Renamed::Failed;
@@ -111,20 +93,12 @@ Renamed replaceByRename(const std::string& path, const std::string& text, const 
     return result;
 }
 
-// Writes all of `text` at `offset`.
-int writeAllAt(int fd, const std::string& text, off_t offset) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::pwrite(fd, text.data() + done, text.size() - done, offset + static_cast<off_t>(done));
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return errno;
-        }
-        done += static_cast<std::size_t>(n);
+// Writes all of `text` from the start of the file.
+int writeFromStart(int fd, const std::string& text) {
+    if (::lseek(fd, 0, SEEK_SET) < 0) {
+        return errno;
     }
-    return 0;
+    return files::writeAll(fd, text);
 }
 
 // Writes the text over the file itself, which keeps its owner and mode by
@@ -153,10 +127,10 @@ int rewriteInPlace(const std::string& path, const std::string& text) {
         ::close(fd);
         return error;
     }
-    error = writeAllAt(fd, text, 0);
+    error = writeFromStart(fd, text);
     if (error == 0 && ::ftruncate(fd, static_cast<off_t>(text.size())) != 0) error = errno;
     if (error == 0 && ::fsync(fd) != 0) error = errno;
-    if (error != 0 && writeAllAt(fd, old, 0) == 0) {
+    if (error != 0 && writeFromStart(fd, old) == 0) {
         ::ftruncate(fd, static_cast<off_t>(old.size()));
         ::fsync(fd);
     }
@@ -197,26 +171,13 @@ bool saveJsonFile(const std::string& path, const nlohmann::json& doc) {
 
 KeptAside keepUnreadableFile(const std::string& path) {
     // A name of its own: an earlier kept copy is never replaced.
-    for (int copy = 1; copy <= 1000; ++copy) {
+    int error = EEXIST;
+    for (int copy = 1; copy <= 1000 && error == EEXIST; ++copy) {
         const std::string kept = path + ".unreadable" + (copy == 1 ? std::string() : "." + std::to_string(copy));
-        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, kept.c_str(), RENAME_NOREPLACE) == 0) {
-            return KeptAside::Moved;
-        }
-        if (errno == EEXIST) {
-            continue;
-        }
-        // A file system without that rename: a hard link cannot replace a
-        // file either.
-        if ((errno == EINVAL || errno == ENOSYS) && ::link(path.c_str(), kept.c_str()) == 0) {
-            if (::unlink(path.c_str()) == 0) {
-                return KeptAside::Moved;
-            }
-            ::unlink(kept.c_str());
-            break;
-        }
-        if (errno != EEXIST) {
-            break;
-        }
+        error = files::renameNoReplace(path, kept);
+    }
+    if (error == 0) {
+        return KeptAside::Moved;
     }
     struct stat there {};
     return ::lstat(path.c_str(), &there) != 0 && errno == ENOENT ? KeptAside::NothingThere : KeptAside::NotMoved;

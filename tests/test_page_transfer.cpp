@@ -4,6 +4,7 @@
 #include "scanner/OutputFiles.h"
 #include "scanner/Request.h"
 #include "scanner/ScannerGlobals.h"
+#include "settings/FileWrites.h"
 #include "settings/SettingsGlobals.h"
 #include "support/DialogTesting.h"
 #include "support/GuiTest.h"
@@ -243,7 +244,7 @@ TEST_F(PageTransferTest, PageIsStoredUnderItsNameAndTheContentTypesExtension) {
         fetch(4, "Scan");
         EXPECT_EQ(readFile(out + "/" + c.fileName), c.body);
         // The mode any program's new file gets, not the private one it was received under.
-        EXPECT_EQ(static_cast<mode_t>(fs::status(out + "/" + c.fileName).permissions()), output::ordinaryFileMode());
+        EXPECT_EQ(static_cast<mode_t>(fs::status(out + "/" + c.fileName).permissions()), files::ordinaryFileMode());
         EXPECT_FALSE(b_mergefile);
         EXPECT_TRUE(namesIn(s_tmppath).empty());
     }
