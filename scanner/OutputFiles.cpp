@@ -112,11 +112,12 @@ std::string sequenceText(long long number, int digits) {
 }
 
 int makePrivateFile(const std::string& folder, const std::string& prefix, const std::string& suffix,
-                    std::string& path) {
+                    std::string& path, int& fd) {
     std::string pattern = folder + prefix + "XXXXXX" + suffix;
-    const int fd = ::mkostemps(pattern.data(), static_cast<int>(suffix.size()), O_CLOEXEC);
-    if (fd >= 0) path = pattern;
-    return fd;
+    fd = ::mkostemps(pattern.data(), static_cast<int>(suffix.size()), O_CLOEXEC);
+    if (fd < 0) return errno;
+    path = pattern;
+    return 0;
 }
 
 int placeFile(const std::string& from, const std::string& target, Placement how, mode_t mode) {
@@ -156,8 +157,7 @@ PendingFile::~PendingFile() {
 }
 
 int PendingFile::create(const std::string& folder, const std::string& suffix) {
-    m_fd = makePrivateFile(folder, "tessalyscan-", suffix, m_path);
-    if (m_fd < 0) return errno;
+    if (const int error = makePrivateFile(folder, "tessalyscan-", suffix, m_path, m_fd)) return error;
     // stdio forgets why a write failed; this stream's own write keeps it.
     const cookie_io_functions_t functions{nullptr, &PendingFile::writeThrough, nullptr, nullptr};
     m_stream = ::fopencookie(this, "w", functions);

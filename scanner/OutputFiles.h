@@ -30,10 +30,10 @@ std::string folderOf(const std::string& path);
 std::string sequenceText(long long number, int digits);
 
 // Makes a new file only this user may read, `folder` + `prefix` + six
-// random characters + `suffix`, and returns its open descriptor (-1 with
-// errno set on failure). `path` receives the name.
+// random characters + `suffix`: 0, `path` receiving the name and `fd` the
+// open descriptor, or an errno value.
 int makePrivateFile(const std::string& folder, const std::string& prefix, const std::string& suffix,
-                    std::string& path);
+                    std::string& path, int& fd);
 
 enum class Placement {
     NewOnly,  // fails with EEXIST when anything is at the target

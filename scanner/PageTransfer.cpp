@@ -32,9 +32,9 @@ const char* const kStagedSuffix = ".pdf";
 int stageForMerge(output::PendingFile& page) {
     std::string staged = page.path();
     if (output::folderOf(staged) != s_tmppath) {
-        const int fd = output::makePrivateFile(s_tmppath, "tessalyscan-", kStagedSuffix, staged);
-        int error = fd < 0 ? errno : 0;
-        if (fd >= 0) {
+        int fd = -1;
+        int error = output::makePrivateFile(s_tmppath, "tessalyscan-", kStagedSuffix, staged, fd);
+        if (error == 0) {
             ::close(fd);
             error = output::placeFile(page.path(), staged, output::Placement::Replace, 0600);
             if (error != 0) ::unlink(staged.c_str());

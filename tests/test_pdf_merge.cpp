@@ -87,8 +87,8 @@ protected:
     void stage(const std::vector<std::string>& texts) {
         for (const std::string& text : texts) {
             std::string staged;
-            const int fd = output::makePrivateFile(s_tmppath, "staged-", ".pdf", staged);
-            ASSERT_GE(fd, 0);
+            int fd = -1;
+            ASSERT_EQ(output::makePrivateFile(s_tmppath, "staged-", ".pdf", staged, fd), 0);
             ::close(fd);
             writeFile(staged, samplepages::pdf(text));
             s_pdfpagename[i_pdfindex] = text;
