@@ -103,14 +103,6 @@ std::string folderOf(const std::string& path) {
     return slash == std::string::npos ? "./" : path.substr(0, slash + 1);
 }
 
-std::string sequenceText(long long number, int digits) {
-    std::string text = std::to_string(number);
-    if (digits > 0 && text.size() < static_cast<std::size_t>(digits)) {
-        text.insert(0, static_cast<std::size_t>(digits) - text.size(), '0');
-    }
-    return text;
-}
-
 int makePrivateFile(const std::string& folder, const std::string& prefix, const std::string& suffix,
                     std::string& path, int& fd) {
     std::string pattern = folder + prefix + "XXXXXX" + suffix;

@@ -25,10 +25,6 @@ std::string targetPath(const std::string& folder, const std::string& name, const
 // The folder a path names a file in, ending in "/" ("./" for a bare name).
 std::string folderOf(const std::string& path);
 
-// The sequence number in decimal, padded on the left with "0" to `digits`
-// characters; a longer number is written whole.
-std::string sequenceText(long long number, int digits);
-
 // Makes a new file only this user may read, `folder` + `prefix` + six
 // random characters + `suffix`: 0, `path` receiving the name and `fd` the
 // open descriptor, or an errno value.

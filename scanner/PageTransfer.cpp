@@ -207,7 +207,7 @@ void VELDOFrame::On_GetAllImage_Click(wxCommandEvent&) {
         if (next <= INT_MAX) {
             g_sessimagecount = static_cast<int>(next);
         }
-        mtxtsqno->SetValue(fromLocale(output::sequenceText(next, i_seqlength)));
+        mtxtsqno->SetValue(fromLocale(padSequenceNumber(next, i_seqlength)));
     }
 
     if (chkMergePDF->IsChecked() && g_scanneroutputformat == "PDF") {
