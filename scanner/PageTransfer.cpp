@@ -189,8 +189,7 @@ void VELDOFrame::On_GetAllImage_Click(wxCommandEvent&) {
     // The bound is read again every pass: the status timer may change it
     // while a box of this loop is open.
     for (g_lastimagecount = 1; g_lastimagecount <= g_imagescanned; ++g_lastimagecount) {
-        std::string url = scanner::sessionUrl(s_ipaddress, scanner::imagePath(g_lastimagecount),
-                                              mtxtSSessionId->GetValue());
+        std::string url = scanner::pageUrl(s_ipaddress, g_lastimagecount, mtxtSSessionId->GetValue());
         if (!checkseqno()) {
             return;
         }

@@ -196,7 +196,7 @@ protected:
     void fetch(int page, const std::string& name) {
         s_gfilename = name;
         int sequence = 1;
-        std::string url = scanner::sessionUrl(s_ipaddress, scanner::imagePath(page), frame->mtxtSSessionId->GetValue());
+        std::string url = scanner::pageUrl(s_ipaddress, page, frame->mtxtSSessionId->GetValue());
         frame->Getoneimage(sequence, url);
     }
 
