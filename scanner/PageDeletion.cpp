@@ -6,7 +6,6 @@
 #include "scanner/Request.h"
 #include "scanner/ScannerGlobals.h"
 #include "settings/LangText.h"
-#include "settings/TextConv.h"
 #include "ui/MessageBox.h"
 
 #include <vector>
@@ -67,11 +66,7 @@ void VELDOFrame::DeleteallImage() {
     }
     if (g_state != s_donescanning) {
         // Pages of an unfinished scan are left alone.
-        if (g_imagescanned == 0) {
-            ShowMessage(ss_no_image_scanned, ss_exclamation, wxOK | wxICON_EXCLAMATION);
-        } else {
-            ShowMessage(fromLocale(g_state), ss_info, wxOK | wxICON_EXCLAMATION);
-        }
+        showScanNotFinished(g_state, g_imagescanned);
         return;
     }
 

@@ -177,11 +177,7 @@ void VELDOFrame::On_GetAllImage_Click(wxCommandEvent&) {
         return;
     }
     if (g_state != s_donescanning) {
-        if (g_imagescanned != 0) {
-            ShowMessage(fromLocale(g_state), ss_info, wxOK | wxICON_EXCLAMATION);
-        } else {
-            ShowMessage(ss_no_image_scanned, ss_exclamation, wxOK | wxICON_EXCLAMATION);
-        }
+        showScanNotFinished(g_state, g_imagescanned);
         b_scanned = false;
         return;
     }
