@@ -13,6 +13,7 @@
 #include "support/ProgramStart.h"
 #include "support/ScannerPresets.h"
 #include "support/ScannerSimulator.h"
+#include "support/SessionFixture.h"
 #include "support/TestFiles.h"
 #include "support/TestFrame.h"
 #include "support/TestRoot.h"
@@ -212,12 +213,9 @@ TEST_P(OperatorLocaleTest, SettingsKeepEveryCharacterFromTheFileToTheWindowAndBa
 TEST_P(OperatorLocaleTest, PageFileNamesAndTheNewNameKeepEveryCharacter) {
     useOperatorEncoding();
     ScannerSimulator scanner;
-    testsupport::answerLikeAScanner(scanner, "S-5");
-    TestFrame* frame = TestFrame::create();
-    wxCommandEvent click{wxEVT_BUTTON};
-    frame->SIPAdd->SetValue(wxString::FromUTF8(scanner.address()));
-    frame->On_StartSession_Click(click);
+    TestFrame* frame = testsupport::frameInSession(scanner, "S-5");
     ASSERT_TRUE(b_connected);
+    wxCommandEvent click{wxEVT_BUTTON};
 
     const std::string out = testsupport::installRoot() + "輸出";
     fs::create_directory(out);

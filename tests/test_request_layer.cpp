@@ -11,6 +11,7 @@
 #include "support/LogCapture.h"
 #include "support/ScannerPresets.h"
 #include "support/ScannerSimulator.h"
+#include "support/SessionFixture.h"
 #include "support/TestFrame.h"
 #include "support/TestRoot.h"
 
@@ -290,12 +291,11 @@ TEST(RequestProcedure, UploadsNeverWaitForAnInterimAnswer) {
 TEST_F(GuiTest, SlowPagesAndLogsArriveWholeWhereAStatusReadIsGivenUp) {
     EmbeddedScanner scanner("E-2");
     TestFrame* frame = TestFrame::create();
-    frame->SIPAdd->SetValue(wxString::FromUTF8(scanner.address()));
-    wxCommandEvent click(wxEVT_BUTTON);
     // The session opens within the usual limits; on a busy machine one of
     // its requests may take longer than the short limit below.
-    frame->On_StartSession_Click(click);
+    testsupport::startSession(frame, scanner.address());
     ASSERT_TRUE(b_connected);
+    wxCommandEvent click(wxEVT_BUTTON);
     scanner::requestLimits().statusMs = 300;
     scanner::requestLimits().transferStallSeconds = 1;
 
@@ -374,12 +374,9 @@ TEST_F(StatusBoxTest, EveryStatusShowsItsTextUnderTheCurrentErrorCaption) {
 // is reported like any other status).
 TEST_F(GuiTest, ReadsFollowRedirectsAndThePageFetchDoesNot) {
     ScannerSimulator scanner;
-    testsupport::answerLikeAScanner(scanner, "R-1");
-    TestFrame* frame = TestFrame::create();
-    frame->SIPAdd->SetValue(wxString::FromUTF8(scanner.address()));
-    wxCommandEvent click(wxEVT_BUTTON);
-    frame->On_StartSession_Click(click);
+    TestFrame* frame = testsupport::frameInSession(scanner, "R-1");
     ASSERT_TRUE(b_connected);
+    wxCommandEvent click(wxEVT_BUTTON);
 
     const auto moved = [&](const std::string& method, const std::string& path, ScannerSimulator::Reply answer) {
         scanner.setRedirect(method, path, "/moved" + path);
@@ -431,12 +428,9 @@ TEST_F(GuiTest, ReadsFollowRedirectsAndThePageFetchDoesNot) {
 // but the keep-alive's, which stays English.
 TEST_F(GuiTest, TransportFailureBoxesCarryTheCurrentLanguagesCaption) {
     ScannerSimulator scanner;
-    testsupport::answerLikeAScanner(scanner, "T-1");
-    TestFrame* frame = TestFrame::create();
-    frame->SIPAdd->SetValue(wxString::FromUTF8(scanner.address()));
-    wxCommandEvent click(wxEVT_BUTTON);
-    frame->On_StartSession_Click(click);
+    TestFrame* frame = testsupport::frameInSession(scanner, "T-1");
     ASSERT_TRUE(b_connected);
+    wxCommandEvent click(wxEVT_BUTTON);
     frame->ChLang->SetSelection(1);
     wxCommandEvent choice(wxEVT_CHOICE, frame->ChLang->GetId());
     frame->On_ChLang_Change(choice);
