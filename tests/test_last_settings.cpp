@@ -9,16 +9,15 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <csignal>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sys/resource.h>
+#include <set>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
+using testsupport::namesIn;
 using testsupport::readFile;
 using testsupport::writeFile;
 
@@ -125,14 +124,13 @@ TEST(LastSettingFile, FailedSaveLeavesTheOldFileWhole) {
     EXPECT_EQ(readFile(path), old);
 
     // A full disk: writes beyond a few bytes fail.
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{8, RLIM_INFINITY};
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
     json good = json::object();
     good["ScannerIP"] = "a much longer text than eight bytes";
-    const int error = saveJsonFile(path, good);
-    limit.rlim_cur = RLIM_INFINITY;
-    setrlimit(RLIMIT_FSIZE, &limit);
+    int error = 0;
+    {
+        testsupport::FileSizeLimit limit(8);
+        error = saveJsonFile(path, good);
+    }
     EXPECT_EQ(error, EFBIG);
     EXPECT_EQ(readFile(path), old);
 }
@@ -223,9 +221,7 @@ TEST(LastSettingFile, ASaveKeepsTheFilesOwnerAndModeAndWritesInPlaceOnlyWhereItM
         EXPECT_EQ(status.st_gid, c.owner);
         EXPECT_EQ(status.st_mode & 07777, c.mode);
         // Nothing left beside it.
-        std::size_t entries = 0;
-        for (const auto& entry : std::filesystem::directory_iterator(folder)) entries += entry.exists() ? 1 : 0;
-        EXPECT_EQ(entries, 1u);
+        EXPECT_EQ(namesIn(folder), std::set<std::string>{"lastsetting.json"});
     }
 }
 
@@ -236,14 +232,6 @@ json settingsOfLength(std::size_t length, char fill) {
     json doc = json::object();
     doc["Notes"] = std::string(length - std::string(R"({"Notes":""})").size(), fill);
     return doc;
-}
-
-// Entries in a folder besides `keep`.
-std::size_t othersIn(const std::string& folder, const std::string& keep) {
-    std::size_t others = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        others += entry.path().filename() != keep ? 1 : 0;
-    return others;
 }
 
 constexpr std::size_t kOldLength = 20000;
@@ -301,7 +289,7 @@ TEST(LastSettingFile, ASaveThatDoesNotFitOnTheDiskLeavesTheOldFileByteForByte) {
         ASSERT_EQ(::stat(path.c_str(), &status), 0);
         EXPECT_EQ(status.st_uid, kNobody);
         EXPECT_EQ(status.st_mode & 07777, 0644u);
-        EXPECT_EQ(othersIn(folder, "lastsetting.json"), 1u);  // the filler only
+        EXPECT_EQ(namesIn(folder), (std::set<std::string>{"filler", "lastsetting.json"}));
     }
 }
 
@@ -330,7 +318,7 @@ TEST(LastSettingFile, ASaveBeyondTheFileSizeLimitLeavesTheOldFileByteForByte) {
         EXPECT_EQ(error, expected);
         const std::string now = readFile(path);
         EXPECT_TRUE(now == (expected == 0 ? settingsText(doc) : old)) << now.size() << " bytes";
-        EXPECT_EQ(othersIn(folder, "lastsetting.json"), 0u);
+        EXPECT_EQ(namesIn(folder), std::set<std::string>{"lastsetting.json"});
     }
 }
 

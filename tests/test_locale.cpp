@@ -249,9 +249,7 @@ TEST_P(OperatorLocaleTest, PageFileNamesAndTheNewNameKeepEveryCharacter) {
                       return wxID_OK;
                   }),
                   finished());
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(out)) names.insert(entry.path().filename().string());
-    EXPECT_EQ(names, (std::set<std::string>{"頁_掃描_001.jpeg", "第二頁.jpeg"}));
+    EXPECT_EQ(testsupport::namesIn(out), (std::set<std::string>{"頁_掃描_001.jpeg", "第二頁.jpeg"}));
     EXPECT_EQ(readFile(out + "/第二頁.jpeg"), "page two");
     EXPECT_EQ(readFile(out + "/頁_掃描_001.jpeg"), "page one");
 }

@@ -39,6 +39,7 @@
 
 namespace {
 
+using testsupport::namesIn;
 using testsupport::readFile;
 using testsupport::writeFile;
 
@@ -46,13 +47,6 @@ namespace fs = std::filesystem;
 
 const wxString kExists = " Exists, Yes, Overwrite the file, No, Rename the file";
 constexpr long kQuestion = wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION;
-
-// File names in a folder (not recursive).
-std::set<std::string> namesIn(const std::string& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
-    return names;
-}
 
 // Every path under a folder, recursively.
 std::set<std::string> treeOf(const std::string& folder) {
