@@ -147,7 +147,7 @@ ClockFields clockFields(std::int64_t nanosecondsSinceEpoch) {
     return fields;
 }
 
-std::string padSequenceNumber(int number, int width) {
+std::string padSequenceNumber(long long number, int width) {
     std::string text = std::to_string(number);
     if (width > 0 && text.size() < static_cast<std::size_t>(width)) {
         text.insert(0, static_cast<std::size_t>(width) - text.size(), '0');

@@ -37,7 +37,7 @@ ClockFields clockFields(std::int64_t nanosecondsSinceEpoch);
 
 // `number` in decimal, padded on the left with "0" to `width` characters;
 // a longer number is written whole.
-std::string padSequenceNumber(int number, int width);
+std::string padSequenceNumber(long long number, int width);
 
 // What the tokens of a pattern stand for at one expansion.
 struct FileNameValues {

@@ -1,5 +1,7 @@
 #include "scanner/OutputFiles.h"
 
+#include "settings/FileWrites.h"
+
 #include <podofo/podofo.h>
 
 #include <algorithm>
@@ -21,20 +23,6 @@ namespace {
 // Pages are received in pieces of a few KiB; one write call per MiB
 // instead of stdio's 4 KiB keeps the transfer at the speed of the wire.
 constexpr std::size_t kStreamBuffer = 1 << 20;
-
-// Writes all of `data`, across short writes and interruptions.
-int writeAll(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return 0;
-}
 
 // Copies everything from `in` onto the end of `out`: in the kernel where
 // the two file systems allow it, through a buffer where they do not.
@@ -60,7 +48,7 @@ int copyDescriptor(int in, int out) {
             if (errno == EINTR) continue;
             return errno;
         }
-        if (const int error = writeAll(out, buffer.data(), static_cast<std::size_t>(got))) return error;
+        if (const int error = files::writeAll(out, buffer.data(), static_cast<std::size_t>(got))) return error;
     }
 }
 
@@ -69,19 +57,7 @@ int renameInto(const std::string& from, const std::string& to, Placement how) {
     if (how == Placement::Replace) {
         return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
     }
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-    if (errno != EINVAL && errno != ENOSYS) return errno;
-    // A file system without that rename: a hard link does not replace
-    // anything either.
-    if (::link(from.c_str(), to.c_str()) == 0) {
-        ::unlink(from.c_str());
-        return 0;
-    }
-    if (errno != EPERM && errno != EOPNOTSUPP) return errno;
-    // Nor hard links: checked just before.
-    struct stat there {};
-    if (::lstat(to.c_str(), &there) == 0) return EEXIST;
-    return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+    return files::renameNoReplace(from, to, files::WithoutLinks::CheckThenRename);
 }
 
 // An ostream for the PDF library over a pending file's stream. The library
@@ -127,27 +103,13 @@ std::string folderOf(const std::string& path) {
     return slash == std::string::npos ? "./" : path.substr(0, slash + 1);
 }
 
-std::string sequenceText(long long number, int digits) {
-    std::string text = std::to_string(number);
-    if (digits > 0 && text.size() < static_cast<std::size_t>(digits)) {
-        text.insert(0, static_cast<std::size_t>(digits) - text.size(), '0');
-    }
-    return text;
-}
-
 int makePrivateFile(const std::string& folder, const std::string& prefix, const std::string& suffix,
-                    std::string& path) {
+                    std::string& path, int& fd) {
     std::string pattern = folder + prefix + "XXXXXX" + suffix;
-    const int fd = ::mkostemps(pattern.data(), static_cast<int>(suffix.size()), O_CLOEXEC);
-    if (fd >= 0) path = pattern;
-    return fd;
-}
-
-mode_t ordinaryFileMode() {
-    // The GUI thread is the only one that creates files.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+    fd = ::mkostemps(pattern.data(), static_cast<int>(suffix.size()), O_CLOEXEC);
+    if (fd < 0) return errno;
+    path = pattern;
+    return 0;
 }
 
 int placeFile(const std::string& from, const std::string& target, Placement how, mode_t mode) {
@@ -187,8 +149,7 @@ PendingFile::~PendingFile() {
 }
 
 int PendingFile::create(const std::string& folder, const std::string& suffix) {
-    m_fd = makePrivateFile(folder, "tessalyscan-", suffix, m_path);
-    if (m_fd < 0) return errno;
+    if (const int error = makePrivateFile(folder, "tessalyscan-", suffix, m_path, m_fd)) return error;
     // stdio forgets why a write failed; this stream's own write keeps it.
     const cookie_io_functions_t functions{nullptr, &PendingFile::writeThrough, nullptr, nullptr};
     m_stream = ::fopencookie(this, "w", functions);
@@ -200,7 +161,7 @@ int PendingFile::create(const std::string& folder, const std::string& suffix) {
 
 ssize_t PendingFile::writeThrough(void* self, const char* data, std::size_t size) {
     auto* file = static_cast<PendingFile*>(self);
-    if (file->m_error == 0) file->m_error = writeAll(file->m_fd, data, size);
+    if (file->m_error == 0) file->m_error = files::writeAll(file->m_fd, data, size);
     // Nothing is written after a failure: the file is incomplete anyway.
     return file->m_error == 0 ? static_cast<ssize_t>(size) : 0;
 }

@@ -25,19 +25,11 @@ std::string targetPath(const std::string& folder, const std::string& name, const
 // The folder a path names a file in, ending in "/" ("./" for a bare name).
 std::string folderOf(const std::string& path);
 
-// The sequence number in decimal, padded on the left with "0" to `digits`
-// characters; a longer number is written whole.
-std::string sequenceText(long long number, int digits);
-
 // Makes a new file only this user may read, `folder` + `prefix` + six
-// random characters + `suffix`, and returns its open descriptor (-1 with
-// errno set on failure). `path` receives the name.
+// random characters + `suffix`: 0, `path` receiving the name and `fd` the
+// open descriptor, or an errno value.
 int makePrivateFile(const std::string& folder, const std::string& prefix, const std::string& suffix,
-                    std::string& path);
-
-// The mode a file gets when a program creates it here in the ordinary way:
-// 0666 less the umask.
-mode_t ordinaryFileMode();
+                    std::string& path, int& fd);
 
 enum class Placement {
     NewOnly,  // fails with EEXIST when anything is at the target

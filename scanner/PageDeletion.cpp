@@ -6,7 +6,6 @@
 #include "scanner/Request.h"
 #include "scanner/ScannerGlobals.h"
 #include "settings/LangText.h"
-#include "settings/TextConv.h"
 #include "ui/MessageBox.h"
 
 #include <vector>
@@ -24,10 +23,6 @@ scanner::Response deletePage(const std::string& url) {
         showTransportFailure(response, ss_error);
     }
     return response;
-}
-
-std::string pageUrl(int page, const wxString& sessionId) {
-    return scanner::sessionUrl(s_ipaddress, scanner::imagePath(page), sessionId);
 }
 
 // "Unable to Delete the image" with the page numbers right after it.
@@ -52,7 +47,7 @@ void VELDOFrame::On_Delete1Image_Click(wxCommandEvent&) {
     }
     // Sent for any number the field holds: the scanner knows its pages.
     int page = static_cast<int>(spDelete1Image->GetValue());
-    std::string url = pageUrl(page, mtxtSSessionId->GetValue());
+    std::string url = scanner::pageUrl(s_ipaddress, page, mtxtSSessionId->GetValue());
     // These two boxes keep their English captions in every language.
     if (Deloneimage(page, url)) {
         ShowMessage(ss_image_deleted, "Information", wxOK | wxICON_INFORMATION);
@@ -71,11 +66,7 @@ void VELDOFrame::DeleteallImage() {
     }
     if (g_state != s_donescanning) {
         // Pages of an unfinished scan are left alone.
-        if (g_imagescanned == 0) {
-            ShowMessage(ss_no_image_scanned, ss_exclamation, wxOK | wxICON_EXCLAMATION);
-        } else {
-            ShowMessage(fromLocale(g_state), ss_info, wxOK | wxICON_EXCLAMATION);
-        }
+        showScanNotFinished(g_state, g_imagescanned);
         return;
     }
 
@@ -83,7 +74,8 @@ void VELDOFrame::DeleteallImage() {
     // The status timer may change the count while a box of this loop is
     // open, so the bound is read again before every page.
     for (g_lastimagecount = 1; g_lastimagecount <= g_imagescanned; ++g_lastimagecount) {
-        const scanner::Response response = deletePage(pageUrl(g_lastimagecount, mtxtSSessionId->GetValue()));
+        const scanner::Response response =
+            deletePage(scanner::pageUrl(s_ipaddress, g_lastimagecount, mtxtSSessionId->GetValue()));
         // A page the scanner no longer holds is as good as deleted.
         const bool gone = !response.transportFailed() &&
                           (response.status == 200 || response.status == 404 || response.status == 420);

@@ -6,6 +6,7 @@
 #include "scanner/Reports.h"
 #include "scanner/Request.h"
 #include "scanner/ScannerGlobals.h"
+#include "settings/FileWrites.h"
 #include "settings/LangText.h"
 #include "settings/SettingsGlobals.h"
 #include "settings/TextConv.h"
@@ -31,9 +32,9 @@ const char* const kStagedSuffix = ".pdf";
 int stageForMerge(output::PendingFile& page) {
     std::string staged = page.path();
     if (output::folderOf(staged) != s_tmppath) {
-        const int fd = output::makePrivateFile(s_tmppath, "tessalyscan-", kStagedSuffix, staged);
-        int error = fd < 0 ? errno : 0;
-        if (fd >= 0) {
+        int fd = -1;
+        int error = output::makePrivateFile(s_tmppath, "tessalyscan-", kStagedSuffix, staged, fd);
+        if (error == 0) {
             ::close(fd);
             error = output::placeFile(page.path(), staged, output::Placement::Replace, 0600);
             if (error != 0) ::unlink(staged.c_str());
@@ -153,7 +154,7 @@ void VELDOFrame::Getoneimage(int&, std::string& imageUrl) {
     std::string target = output::targetPath(g_filelocation, s_gfilename, extension);
     std::string name = s_gfilename;
     const Settled settled = settleExistingTarget(target, name, extension, false);
-    const int error = placeSettled(page.path(), target, name, extension, false, settled, output::ordinaryFileMode());
+    const int error = placeSettled(page.path(), target, name, extension, false, settled, files::ordinaryFileMode());
     if (error == 0) {
         page.keep();
         if (forMerge) {
@@ -176,11 +177,7 @@ void VELDOFrame::On_GetAllImage_Click(wxCommandEvent&) {
         return;
     }
     if (g_state != s_donescanning) {
-        if (g_imagescanned != 0) {
-            ShowMessage(fromLocale(g_state), ss_info, wxOK | wxICON_EXCLAMATION);
-        } else {
-            ShowMessage(ss_no_image_scanned, ss_exclamation, wxOK | wxICON_EXCLAMATION);
-        }
+        showScanNotFinished(g_state, g_imagescanned);
         b_scanned = false;
         return;
     }
@@ -188,8 +185,7 @@ void VELDOFrame::On_GetAllImage_Click(wxCommandEvent&) {
     // The bound is read again every pass: the status timer may change it
     // while a box of this loop is open.
     for (g_lastimagecount = 1; g_lastimagecount <= g_imagescanned; ++g_lastimagecount) {
-        std::string url = scanner::sessionUrl(s_ipaddress, scanner::imagePath(g_lastimagecount),
-                                              mtxtSSessionId->GetValue());
+        std::string url = scanner::pageUrl(s_ipaddress, g_lastimagecount, mtxtSSessionId->GetValue());
         if (!checkseqno()) {
             return;
         }
@@ -206,7 +202,7 @@ void VELDOFrame::On_GetAllImage_Click(wxCommandEvent&) {
         if (next <= INT_MAX) {
             g_sessimagecount = static_cast<int>(next);
         }
-        mtxtsqno->SetValue(fromLocale(output::sequenceText(next, i_seqlength)));
+        mtxtsqno->SetValue(fromLocale(padSequenceNumber(next, i_seqlength)));
     }
 
     if (chkMergePDF->IsChecked() && g_scanneroutputformat == "PDF") {

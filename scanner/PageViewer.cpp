@@ -42,7 +42,7 @@ void VELDOFrame::On_Get1Image_Click(wxCommandEvent&) {
         return;
     }
     int page = static_cast<int>(spGet1Image->GetValue());
-    std::string url = scanner::sessionUrl(s_ipaddress, scanner::imagePath(page), mtxtSSessionId->GetValue());
+    std::string url = scanner::pageUrl(s_ipaddress, page, mtxtSSessionId->GetValue());
     Getoneimageview(page, url);
 }
 

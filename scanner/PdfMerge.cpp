@@ -6,6 +6,7 @@
 #include "scanner/OutputFiles.h"
 #include "scanner/Reports.h"
 #include "scanner/ScannerGlobals.h"
+#include "settings/FileWrites.h"
 #include "settings/LangText.h"
 #include "settings/SettingsGlobals.h"
 #include "settings/TextConv.h"
@@ -62,7 +63,7 @@ void VELDOFrame::mergepdf() {
         error = merged.finish();
         if (error == 0) {
             error = placeSettled(merged.path(), s_mergepdffilename, name, "pdf", true, settled,
-                                 output::ordinaryFileMode());
+                                 files::ordinaryFileMode());
         }
         if (error == 0) {
             merged.keep();
@@ -110,7 +111,7 @@ VELDOFrame::StoredPages VELDOFrame::storeStagedPages() {
         std::string target = output::targetPath(g_filelocation, name, "pdf");
         const Settled settled = settleExistingTarget(target, name, "pdf", false);
         const int error =
-            placeSettled(s_pdffile[i], target, name, "pdf", false, settled, output::ordinaryFileMode());
+            placeSettled(s_pdffile[i], target, name, "pdf", false, settled, files::ordinaryFileMode());
         if (error == 0) {
             continue;
         }

@@ -1,5 +1,7 @@
 #include "scanner/Records.h"
 
+#include "settings/JsonMember.h"
+
 #include <nlohmann/json.hpp>
 
 #include <limits>
@@ -19,16 +21,8 @@ std::optional<json> parseObject(const std::string& text) {
     return std::nullopt;
 }
 
-const json* member(const json& object, const char* key) {
-    if (!object.is_object()) {
-        return nullptr;
-    }
-    const auto it = object.find(key);
-    return it == object.end() ? nullptr : &*it;
-}
-
 const json* stringMember(const json& object, const char* key) {
-    const json* value = member(object, key);
+    const json* value = jsonMember(object, key);
     return value != nullptr && value->is_string() ? value : nullptr;
 }
 
@@ -36,7 +30,7 @@ const json* stringMember(const json& object, const char* key) {
 
 std::optional<ScannerStatusRecord> parseScannerStatus(const std::string& text) {
     const auto doc = parseObject(text);
-    const json* status = doc ? member(*doc, "Status") : nullptr;
+    const json* status = doc ? jsonMember(*doc, "Status") : nullptr;
     const json* state = status ? stringMember(*status, "ScannerState") : nullptr;
     const json* model = status ? stringMember(*status, "Mdl") : nullptr;
     if (state == nullptr || model == nullptr) {
@@ -56,13 +50,13 @@ std::optional<SessionRecord> parseSession(const std::string& text) {
 
 std::optional<SessionStatusRecord> parseSessionStatus(const std::string& text) {
     const auto doc = parseObject(text);
-    const json* status = doc ? member(*doc, "Status") : nullptr;
+    const json* status = doc ? jsonMember(*doc, "Status") : nullptr;
     if (status == nullptr) {
         return std::nullopt;
     }
-    const json* scanned = member(*status, "NumImagesScanned");
-    const json* stored = member(*status, "NumImagesStored");
-    const json* percent = member(*status, "PercentAvailable");
+    const json* scanned = jsonMember(*status, "NumImagesScanned");
+    const json* stored = jsonMember(*status, "NumImagesStored");
+    const json* percent = jsonMember(*status, "PercentAvailable");
     const json* paper = stringMember(*status, "PaperDetected");
     const json* lastError = stringMember(*status, "LastError");
     const json* state = stringMember(*status, "State");
@@ -93,7 +87,7 @@ std::optional<SessionStatusRecord> parseSessionStatus(const std::string& text) {
 
 std::optional<std::string> parseSessionState(const std::string& text) {
     const auto doc = parseObject(text);
-    const json* status = doc ? member(*doc, "Status") : nullptr;
+    const json* status = doc ? jsonMember(*doc, "Status") : nullptr;
     const json* state = status ? stringMember(*status, "State") : nullptr;
     if (state == nullptr) {
         return std::nullopt;

@@ -31,3 +31,11 @@ void showFileNotWritten(const std::string& path, int error) {
 void showInvalidAnswer() {
     ShowMessage(ss_invalid_answer, ss_error, wxOK | wxICON_ERROR);
 }
+
+void showScanNotFinished(const std::string& state, int scanned) {
+    if (scanned != 0) {
+        ShowMessage(fromLocale(state), ss_info, wxOK | wxICON_EXCLAMATION);
+    } else {
+        ShowMessage(ss_no_image_scanned, ss_exclamation, wxOK | wxICON_EXCLAMATION);
+    }
+}

@@ -20,3 +20,6 @@ wxString fileNotWritten(const std::string& path, int error);
 void showFileNotWritten(const std::string& path, int error);
 // A 200 answer that is not the JSON the operation reads.
 void showInvalidAnswer();
+// Why the pages of a scan that is not "Done Scanning" are left alone: the
+// scanner's `state`, or "No image scanned" while it has `scanned` no page.
+void showScanNotFinished(const std::string& state, int scanned);

@@ -324,4 +324,8 @@ std::string imagePath(int page) {
     return path;
 }
 
+std::string pageUrl(const std::string& address, int page, const wxString& sessionId) {
+    return sessionUrl(address, imagePath(page), sessionId);
+}
+
 }  // namespace scanner

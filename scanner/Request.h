@@ -152,5 +152,7 @@ std::string scannerUrl(const std::string& address, const std::string& path);
 std::string sessionUrl(const std::string& address, const std::string& path, const wxString& sessionId);
 // The page path: the image path with its placeholder replaced by `page`.
 std::string imagePath(int page);
+// The URL of one page of the session.
+std::string pageUrl(const std::string& address, int page, const wxString& sessionId);
 
 }  // namespace scanner

@@ -38,8 +38,7 @@ void VELDOFrame::On_bpGetLog_Clicked(wxCommandEvent&) {
     std::tm local{};
     localtime_r(&now, &local);
     const std::string path = s_logpath + scannerlog::fileName(local);
-    int error = 0;
-    if (!scannerlog::writeFile(path, response.body, error)) {
+    if (const int error = scannerlog::writeFile(path, response.body)) {
         // The name field shows only a log that was saved.
         showSystemError(error);
         return;

@@ -1,11 +1,14 @@
 #include "scanner/ScannerLogFile.h"
 
+#include "settings/FileWrites.h"
 #include "settings/TextConv.h"
 
 #include <wx/strconv.h>
 
 #include <cerrno>
-#include <cstdio>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace scannerlog {
 
@@ -49,20 +52,17 @@ wxString viewText(const std::string& body) {
     return text;
 }
 
-bool writeFile(const std::string& path, const std::string& body, int& error) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        error = errno;
-        return false;
+int writeFile(const std::string& path, const std::string& body) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        return errno;
     }
-    const bool written = std::fwrite(body.data(), 1, body.size(), file) == body.size();
-    error = written ? 0 : (errno != 0 ? errno : EIO);
-    // A full disk often shows only when the buffer is flushed.
-    if (std::fclose(file) != 0 && written) {
-        error = errno;
-        return false;
+    const int error = files::writeAll(fd, body);
+    // Some file systems report a full disk only here.
+    if (::close(fd) != 0 && error == 0) {
+        return errno;
     }
-    return written;
+    return error;
 }
 
 }  // namespace scannerlog

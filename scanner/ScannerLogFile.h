@@ -19,8 +19,8 @@ std::string fileName(const std::tm& localTime);
 // so no line of the scanner's text is lost.
 wxString viewText(const std::string& body);
 
-// Writes the body byte for byte to `path` (created or truncated). On
-// failure returns false with the system's error number in `error`.
-bool writeFile(const std::string& path, const std::string& body, int& error);
+// Writes the body byte for byte to `path` (created or truncated): 0 or an
+// errno value.
+int writeFile(const std::string& path, const std::string& body);
 
 }  // namespace scannerlog

@@ -1,5 +1,7 @@
 #include "settings/JsonFile.h"
 
+#include "settings/FileWrites.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -55,76 +57,44 @@ std::string settingsText(const nlohmann::json& doc) {
 
 namespace {
 
-int writeAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return errno;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return 0;
-}
-
-// The mode a newly created file would get, so the settings stay readable by
-// the operator's tools as before (mkstemp itself creates files as 0600).
-mode_t newFileMode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
-// How a save by rename went.
-enum class Renamed {
-    Saved,
-    NotPossible,  // the folder takes no new file, or the owner cannot be kept
-    Failed,       // a write failed: the old file is whole
-};
-
 // Writes the text into a new file beside `path` and renames it over the old
 // one, which stays whole until then. The new file takes the old one's owner
-// and mode.
-Renamed replaceByRename(const std::string& path, const std::string& text, const struct stat* old) {
+// and mode. 0 or an errno value; `refusedHere` tells a failure before any
+// write, where the folder takes no new file or the owner cannot be kept.
+int replaceByRename(const std::string& path, const std::string& text, const struct stat* old, bool& refusedHere) {
+    refusedHere = false;
     std::string temp = path + ".XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
-        return errno == EACCES || errno == EPERM ? Renamed::NotPossible : Renamed::Failed;
+        refusedHere = errno == EACCES || errno == EPERM;
+        return errno;
     }
-    Renamed result = Renamed::Saved;
+    int error = 0;
     if (old != nullptr && (old->st_uid != ::geteuid() || old->st_gid != ::getegid()) &&
         ::fchown(fd, old->st_uid, old->st_gid) != 0) {
-        result = Renamed::NotPossible;
+        error = errno;
+        refusedHere = true;
     }
-    const mode_t mode = old != nullptr ? old->st_mode & 07777 : newFileMode();
-    if (result == Renamed::Saved && (::fchmod(fd, mode) != 0 || writeAll(fd, text) != 0 || ::fsync(fd) != 0)) {
-        result = Renamed::Failed;
-    }
-    if (::close(fd) != 0 && result == Renamed::Saved) result = Renamed::Failed;
-    if (result == Renamed::Saved && std::rename(temp.c_str(), path.c_str()) != 0) result = Renamed::Failed;
-    if (result != Renamed::Saved) {
+    // Without an old file, the mode of an ordinary new one, so the settings
+    // stay readable by the operator's tools (mkostemp creates files as 0600).
+    const mode_t mode = old != nullptr ? old->st_mode & 07777 : files::ordinaryFileMode();
+    if (error == 0 && ::fchmod(fd, mode) != 0) error = errno;
+    if (error == 0) error = files::writeAll(fd, text);
+    if (error == 0 && ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error == 0 && std::rename(temp.c_str(), path.c_str()) != 0) error = errno;
+    if (error != 0) {
         std::remove(temp.c_str());
     }
-    return result;
+    return error;
 }
 
-// Writes all of `text` at `offset`.
-int writeAllAt(int fd, const std::string& text, off_t offset) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::pwrite(fd, text.data() + done, text.size() - done, offset + static_cast<off_t>(done));
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return errno;
-        }
-        done += static_cast<std::size_t>(n);
+// Writes all of `text` from the start of the file.
+int writeFromStart(int fd, const std::string& text) {
+    if (::lseek(fd, 0, SEEK_SET) < 0) {
+        return errno;
     }
-    return 0;
+    return files::writeAll(fd, text);
 }
 
 // Writes the text over the file itself, which keeps its owner and mode by
@@ -153,10 +123,10 @@ int rewriteInPlace(const std::string& path, const std::string& text) {
         ::close(fd);
         return error;
     }
-    error = writeAllAt(fd, text, 0);
+    error = writeFromStart(fd, text);
     if (error == 0 && ::ftruncate(fd, static_cast<off_t>(text.size())) != 0) error = errno;
     if (error == 0 && ::fsync(fd) != 0) error = errno;
-    if (error != 0 && writeAllAt(fd, old, 0) == 0) {
+    if (error != 0 && writeFromStart(fd, old) == 0) {
         ::ftruncate(fd, static_cast<off_t>(old.size()));
         ::fsync(fd);
     }
@@ -166,58 +136,39 @@ int rewriteInPlace(const std::string& path, const std::string& text) {
 
 }  // namespace
 
-bool saveJsonFile(const std::string& path, const nlohmann::json& doc) {
+int saveJsonFile(const std::string& path, const nlohmann::json& doc) {
     std::string text;
     try {
         text = settingsText(doc);
     } catch (const nlohmann::json::exception&) {
-        return false;
+        return EILSEQ;
     }
 
+    bool refusedHere = false;
     struct stat old {};
     if (::stat(path.c_str(), &old) != 0) {
-        return replaceByRename(path, text, nullptr) == Renamed::Saved;
+        return replaceByRename(path, text, nullptr, refusedHere);
     }
     // A file the operator may not write stays as it is, although the rename
     // below could replace it.
-    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 || !S_ISREG(old.st_mode)) {
-        return false;
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
+        return errno;
     }
-    switch (replaceByRename(path, text, &old)) {
-    case Renamed::Saved:
-        return true;
-    case Renamed::NotPossible:
-        // As an ordinary save would: the file itself is written.
-        return rewriteInPlace(path, text) == 0;
-    case Renamed::Failed:
-        break;
+    if (!S_ISREG(old.st_mode)) {
+        return S_ISDIR(old.st_mode) ? EISDIR : EINVAL;
     }
-    return false;
+    const int error = replaceByRename(path, text, &old, refusedHere);
+    // As an ordinary save would: the file itself is written.
+    return refusedHere ? rewriteInPlace(path, text) : error;
 }
 
-KeptAside keepUnreadableFile(const std::string& path) {
+int keepUnreadableFile(const std::string& path) {
     // A name of its own: an earlier kept copy is never replaced.
-    for (int copy = 1; copy <= 1000; ++copy) {
+    int error = EEXIST;
+    for (int copy = 1; copy <= 1000 && error == EEXIST; ++copy) {
         const std::string kept = path + ".unreadable" + (copy == 1 ? std::string() : "." + std::to_string(copy));
-        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, kept.c_str(), RENAME_NOREPLACE) == 0) {
-            return KeptAside::Moved;
-        }
-        if (errno == EEXIST) {
-            continue;
-        }
-        // A file system without that rename: a hard link cannot replace a
-        // file either.
-        if ((errno == EINVAL || errno == ENOSYS) && ::link(path.c_str(), kept.c_str()) == 0) {
-            if (::unlink(path.c_str()) == 0) {
-                return KeptAside::Moved;
-            }
-            ::unlink(kept.c_str());
-            break;
-        }
-        if (errno != EEXIST) {
-            break;
-        }
+        error = files::renameNoReplace(path, kept);
     }
     struct stat there {};
-    return ::lstat(path.c_str(), &there) != 0 && errno == ENOENT ? KeptAside::NothingThere : KeptAside::NotMoved;
+    return error != 0 && ::lstat(path.c_str(), &there) != 0 && errno == ENOENT ? ENOENT : error;
 }

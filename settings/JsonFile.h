@@ -24,17 +24,13 @@ JsonLoad loadJsonFile(const std::string& path, nlohmann::json& doc);
 // not valid UTF-8.
 std::string settingsText(const nlohmann::json& doc);
 
-// Writes the document in the settings-file form. Returns false, leaving the
-// old file whole, when it cannot be serialised or written.
-bool saveJsonFile(const std::string& path, const nlohmann::json& doc);
-
-enum class KeptAside {
-    Moved,
-    NothingThere,  // the file is gone: nothing to lose
-    NotMoved,      // it is still there, and a save would write over it
-};
+// Writes the document in the settings-file form: 0, or an errno value, the
+// old file left whole (EILSEQ: the document cannot be serialised).
+int saveJsonFile(const std::string& path, const nlohmann::json& doc);
 
 // Moves a file that could not be read to `path + ".unreadable"` (then
 // ".unreadable.2", ".3", ...: an earlier kept copy is never replaced), so
-// that the next save does not silently lose it.
-KeptAside keepUnreadableFile(const std::string& path);
+// that the next save does not silently lose it. 0 when it was moved;
+// ENOENT when it is gone, with nothing to lose; any other errno value when
+// it is still there, and a save would write over it.
+int keepUnreadableFile(const std::string& path);

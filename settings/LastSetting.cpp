@@ -1,5 +1,7 @@
 #include "settings/LastSetting.h"
 
+#include "settings/JsonMember.h"
+
 #include <cmath>
 #include <limits>
 #include <regex>
@@ -10,23 +12,22 @@ namespace {
 using json = nlohmann::json;
 
 void readString(const json& doc, const char* key, std::string& out) {
-    const auto it = doc.find(key);
-    if (it != doc.end() && it->is_string()) {
-        out = it->get<std::string>();
+    const json* value = jsonMember(doc, key);
+    if (value != nullptr && value->is_string()) {
+        out = value->get<std::string>();
     }
 }
 
 void readInt(const json& doc, const char* key, int& out) {
-    const auto it = doc.find(key);
-    if (it != doc.end()) {
-        settingInt(*it, out);
+    if (const json* value = jsonMember(doc, key)) {
+        settingInt(*value, out);
     }
 }
 
 void readBool(const json& doc, const char* key, bool& out) {
-    const auto it = doc.find(key);
-    if (it != doc.end() && it->is_boolean()) {
-        out = it->get<bool>();
+    const json* value = jsonMember(doc, key);
+    if (value != nullptr && value->is_boolean()) {
+        out = value->get<bool>();
     }
 }
 

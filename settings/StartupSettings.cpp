@@ -15,6 +15,8 @@
 
 #include <wx/image.h>
 
+#include <cerrno>
+
 namespace {
 
 LastSettingRecord recordFromGlobals() {
@@ -48,7 +50,8 @@ void globalsFromRecord(const LastSettingRecord& r) {
 }  // namespace
 
 bool keepAsideOrLeaveAlone(const std::string& path, int language) {
-    if (keepUnreadableFile(path) != KeptAside::NotMoved) {
+    const int error = keepUnreadableFile(path);
+    if (error == 0 || error == ENOENT) {
         return true;
     }
     // At start the language's texts are not copied yet: they are taken from
@@ -128,7 +131,7 @@ bool VELDOFrame::SaveLastSetting() {
     if (b_lastsettingleftalone) {
         return false;
     }
-    return saveJsonFile(s_lastsetting, j_lastsetting);
+    return saveJsonFile(s_lastsetting, j_lastsetting) == 0;
 }
 
 int VELDOFrame::NoZero(int value) {

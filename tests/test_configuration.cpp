@@ -510,10 +510,9 @@ TEST_F(ConfigTest, ScanPageSettingsOK) {
 TEST_F(GuiTest, EveryUploadGoesOutAtOnceToAScannerThatNeverSendsContinue) {
     EmbeddedScanner embedded("E-4");
     TestFrame* window = TestFrame::create();
-    wxCommandEvent press(wxEVT_BUTTON);
-    window->SIPAdd->SetValue(wxString::FromUTF8(embedded.address()));
-    window->On_StartSession_Click(press);
+    testsupport::startSession(window, embedded.address());
     ASSERT_TRUE(b_connected);
+    wxCommandEvent press(wxEVT_BUTTON);
     const std::string sessionBody = testsupport::utf8(window->mtxtConfigEcho->GetValue());
     wxTEST_DIALOG(window->On_Apply_Click(press), ExpectMessageBox("Configuration Data Sent", "info", wxOK));
     window->ChAutoStart->SetSelection(1);

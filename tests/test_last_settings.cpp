@@ -8,16 +8,16 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
+#include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sys/resource.h>
+#include <set>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
+using testsupport::namesIn;
 using testsupport::readFile;
 using testsupport::writeFile;
 
@@ -97,7 +97,7 @@ TEST(LastSettingFile, SavedBytesAreCompactSortedRawUtf8WithoutLineBreak) {
     record.outputLocation = "/home/op/scans";
     record.fileFormat = "<FP>_<SN>";
     writeLastSetting(record, doc);
-    ASSERT_TRUE(saveJsonFile(path, doc));
+    ASSERT_EQ(saveJsonFile(path, doc), 0);
     EXPECT_EQ(readFile(path),
               "{\"Alpha\":[1,2],\"AutoStart\":1,\"FileFormat\":\"<FP>_<SN>\",\"FilenamePrefix\":\"掃描\","
               "\"Language\":2,\"MaxDocumentLength\":140,\"MergeImage\":true,"
@@ -120,19 +120,18 @@ TEST(LastSettingFile, FailedSaveLeavesTheOldFileWhole) {
     // Not valid UTF-8: the serialiser refuses it.
     json bad = json::object();
     bad["ScannerIP"] = std::string("\xff\xfe");
-    EXPECT_FALSE(saveJsonFile(path, bad));
+    EXPECT_EQ(saveJsonFile(path, bad), EILSEQ);
     EXPECT_EQ(readFile(path), old);
 
     // A full disk: writes beyond a few bytes fail.
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{8, RLIM_INFINITY};
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
     json good = json::object();
     good["ScannerIP"] = "a much longer text than eight bytes";
-    const bool saved = saveJsonFile(path, good);
-    limit.rlim_cur = RLIM_INFINITY;
-    setrlimit(RLIMIT_FSIZE, &limit);
-    EXPECT_FALSE(saved);
+    int error = 0;
+    {
+        testsupport::FileSizeLimit limit(8);
+        error = saveJsonFile(path, good);
+    }
+    EXPECT_EQ(error, EFBIG);
     EXPECT_EQ(readFile(path), old);
 }
 
@@ -187,14 +186,14 @@ TEST(LastSettingFile, ASaveKeepsTheFilesOwnerAndModeAndWritesInPlaceOnlyWhereItM
         mode_t mode;
         mode_t folderMode;
         bool asNobody;
-        bool saved;
+        int error;  // 0: saved
     };
     const Case cases[] = {
         // Saved by root (the program run through sudo): still the operator's.
-        {"another user's file", kNobody, 0640, 0755, false, true},
-        {"a folder that takes no new file", 0, 0666, 0755, true, true},
-        {"an owner that cannot be given", 0, 0666, 01777, true, true},
-        {"a file that may not be written", 0, 0644, 01777, true, false},
+        {"another user's file", kNobody, 0640, 0755, false, 0},
+        {"a folder that takes no new file", 0, 0666, 0755, true, 0},
+        {"an owner that cannot be given", 0, 0666, 01777, true, 0},
+        {"a file that may not be written", 0, 0644, 01777, true, EACCES},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -207,24 +206,22 @@ TEST(LastSettingFile, ASaveKeepsTheFilesOwnerAndModeAndWritesInPlaceOnlyWhereItM
         ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
         json doc = json::object();
         doc["ScannerIP"] = "after";
-        bool saved = false;
+        int error = 0;
         if (c.asNobody) {
             testsupport::AsUnprivilegedUser operatorOnly;
-            saved = saveJsonFile(path, doc);
+            error = saveJsonFile(path, doc);
         } else {
-            saved = saveJsonFile(path, doc);
+            error = saveJsonFile(path, doc);
         }
-        EXPECT_EQ(saved, c.saved);
-        EXPECT_EQ(readFile(path), c.saved ? R"({"ScannerIP":"after"})" : old);
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(readFile(path), c.error == 0 ? R"({"ScannerIP":"after"})" : old);
         struct stat status {};
         ASSERT_EQ(::stat(path.c_str(), &status), 0);
         EXPECT_EQ(status.st_uid, c.owner);
         EXPECT_EQ(status.st_gid, c.owner);
         EXPECT_EQ(status.st_mode & 07777, c.mode);
         // Nothing left beside it.
-        std::size_t entries = 0;
-        for (const auto& entry : std::filesystem::directory_iterator(folder)) entries += entry.exists() ? 1 : 0;
-        EXPECT_EQ(entries, 1u);
+        EXPECT_EQ(namesIn(folder), std::set<std::string>{"lastsetting.json"});
     }
 }
 
@@ -235,14 +232,6 @@ json settingsOfLength(std::size_t length, char fill) {
     json doc = json::object();
     doc["Notes"] = std::string(length - std::string(R"({"Notes":""})").size(), fill);
     return doc;
-}
-
-// Entries in a folder besides `keep`.
-std::size_t othersIn(const std::string& folder, const std::string& keep) {
-    std::size_t others = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        others += entry.path().filename() != keep ? 1 : 0;
-    return others;
 }
 
 constexpr std::size_t kOldLength = 20000;
@@ -259,14 +248,14 @@ TEST(LastSettingFile, ASaveThatDoesNotFitOnTheDiskLeavesTheOldFileByteForByte) {
         const char* what;
         mode_t folderMode;
         std::size_t newLength;
-        bool saved;
+        int error;  // 0: saved
     };
     // 64 KiB with 4 KiB free: the old file's five pages and one more.
     const Case cases[] = {
-        {"in place, longer than the room", 0755, 24600, false},
-        {"in place, as long as the room", 0755, 24000, true},
-        {"in place, shorter", 0755, 9000, true},
-        {"by a new file, longer than the room", 0777, 24600, false},
+        {"in place, longer than the room", 0755, 24600, ENOSPC},
+        {"in place, as long as the room", 0755, 24000, 0},
+        {"in place, shorter", 0755, 9000, 0},
+        {"by a new file, longer than the room", 0777, 24600, ENOSPC},
     };
     const std::string root = testsupport::freshInstallRoot();
     int n = 0;
@@ -283,14 +272,14 @@ TEST(LastSettingFile, ASaveThatDoesNotFitOnTheDiskLeavesTheOldFileByteForByte) {
         disk.leaveFree(4096);
 
         const json doc = settingsOfLength(c.newLength, 'n');
-        bool saved = false;
+        int error = 0;
         {
             testsupport::AsUnprivilegedUser operatorOnly;
-            saved = saveJsonFile(path, doc);
+            error = saveJsonFile(path, doc);
         }
-        EXPECT_EQ(saved, c.saved);
+        EXPECT_EQ(error, c.error);
         const std::string now = readFile(path);
-        if (c.saved) {
+        if (c.error == 0) {
             EXPECT_EQ(now, settingsText(doc));
         } else {
             EXPECT_EQ(now.size(), old.size());
@@ -300,7 +289,7 @@ TEST(LastSettingFile, ASaveThatDoesNotFitOnTheDiskLeavesTheOldFileByteForByte) {
         ASSERT_EQ(::stat(path.c_str(), &status), 0);
         EXPECT_EQ(status.st_uid, kNobody);
         EXPECT_EQ(status.st_mode & 07777, 0644u);
-        EXPECT_EQ(othersIn(folder, "lastsetting.json"), 1u);  // the filler only
+        EXPECT_EQ(namesIn(folder), (std::set<std::string>{"filler", "lastsetting.json"}));
     }
 }
 
@@ -309,8 +298,8 @@ TEST(LastSettingFile, ASaveThatDoesNotFitOnTheDiskLeavesTheOldFileByteForByte) {
 TEST(LastSettingFile, ASaveBeyondTheFileSizeLimitLeavesTheOldFileByteForByte) {
     if (!testsupport::AsUnprivilegedUser::possible()) GTEST_SKIP() << "acting as another user needs root";
     constexpr uid_t kNobody = testsupport::AsUnprivilegedUser::kNobody;
-    const std::pair<std::size_t, bool> cases[] = {{24000, false}, {15000, true}};
-    for (const auto& [newLength, fits] : cases) {
+    const std::pair<std::size_t, int> cases[] = {{24000, EFBIG}, {15000, 0}};
+    for (const auto& [newLength, expected] : cases) {
         SCOPED_TRACE(newLength);
         const std::string path = settingsPath();
         const std::string folder = path.substr(0, path.rfind('/'));
@@ -320,16 +309,16 @@ TEST(LastSettingFile, ASaveBeyondTheFileSizeLimitLeavesTheOldFileByteForByte) {
         ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
 
         const json doc = settingsOfLength(newLength, 'n');
-        bool saved = false;
+        int error = 0;
         {
             testsupport::AsUnprivilegedUser operatorOnly;
             testsupport::FileSizeLimit limit(kOldLength + 2000);
-            saved = saveJsonFile(path, doc);
+            error = saveJsonFile(path, doc);
         }
-        EXPECT_EQ(saved, fits);
+        EXPECT_EQ(error, expected);
         const std::string now = readFile(path);
-        EXPECT_TRUE(now == (fits ? settingsText(doc) : old)) << now.size() << " bytes";
-        EXPECT_EQ(othersIn(folder, "lastsetting.json"), 0u);
+        EXPECT_TRUE(now == (expected == 0 ? settingsText(doc) : old)) << now.size() << " bytes";
+        EXPECT_EQ(namesIn(folder), std::set<std::string>{"lastsetting.json"});
     }
 }
 
@@ -337,13 +326,14 @@ TEST(LastSettingFile, AKeptAsideCopyNeverReplacesAnEarlierOne) {
     const std::string path = settingsPath();
     for (const char* broken : {"{first", "{second", "{third"}) {
         writeFile(path, broken);
-        ASSERT_EQ(keepUnreadableFile(path), KeptAside::Moved);
+        ASSERT_EQ(keepUnreadableFile(path), 0);
         EXPECT_FALSE(std::filesystem::exists(path));
     }
     EXPECT_EQ(readFile(path + ".unreadable"), "{first");
     EXPECT_EQ(readFile(path + ".unreadable.2"), "{second");
     EXPECT_EQ(readFile(path + ".unreadable.3"), "{third");
-    EXPECT_EQ(keepUnreadableFile(path), KeptAside::NothingThere);
+    // Nothing there: nothing to lose.
+    EXPECT_EQ(keepUnreadableFile(path), ENOENT);
 
     // A folder the operator cannot write: the file stays where it is.
     if (!testsupport::AsUnprivilegedUser::possible()) return;
@@ -351,7 +341,7 @@ TEST(LastSettingFile, AKeptAsideCopyNeverReplacesAnEarlierOne) {
     writeFile(path, "{fourth");
     ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
     testsupport::AsUnprivilegedUser operatorOnly;
-    EXPECT_EQ(keepUnreadableFile(path), KeptAside::NotMoved);
+    EXPECT_EQ(keepUnreadableFile(path), EACCES);
     EXPECT_EQ(readFile(path), "{fourth");
     EXPECT_FALSE(std::filesystem::exists(path + ".unreadable.4"));
 }

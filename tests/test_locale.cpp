@@ -13,6 +13,7 @@
 #include "support/ProgramStart.h"
 #include "support/ScannerPresets.h"
 #include "support/ScannerSimulator.h"
+#include "support/SessionFixture.h"
 #include "support/TestFiles.h"
 #include "support/TestFrame.h"
 #include "support/TestRoot.h"
@@ -212,12 +213,9 @@ TEST_P(OperatorLocaleTest, SettingsKeepEveryCharacterFromTheFileToTheWindowAndBa
 TEST_P(OperatorLocaleTest, PageFileNamesAndTheNewNameKeepEveryCharacter) {
     useOperatorEncoding();
     ScannerSimulator scanner;
-    testsupport::answerLikeAScanner(scanner, "S-5");
-    TestFrame* frame = TestFrame::create();
-    wxCommandEvent click{wxEVT_BUTTON};
-    frame->SIPAdd->SetValue(wxString::FromUTF8(scanner.address()));
-    frame->On_StartSession_Click(click);
+    TestFrame* frame = testsupport::frameInSession(scanner, "S-5");
     ASSERT_TRUE(b_connected);
+    wxCommandEvent click{wxEVT_BUTTON};
 
     const std::string out = testsupport::installRoot() + "輸出";
     fs::create_directory(out);
@@ -251,9 +249,7 @@ TEST_P(OperatorLocaleTest, PageFileNamesAndTheNewNameKeepEveryCharacter) {
                       return wxID_OK;
                   }),
                   finished());
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(out)) names.insert(entry.path().filename().string());
-    EXPECT_EQ(names, (std::set<std::string>{"頁_掃描_001.jpeg", "第二頁.jpeg"}));
+    EXPECT_EQ(testsupport::namesIn(out), (std::set<std::string>{"頁_掃描_001.jpeg", "第二頁.jpeg"}));
     EXPECT_EQ(readFile(out + "/第二頁.jpeg"), "page two");
     EXPECT_EQ(readFile(out + "/頁_掃描_001.jpeg"), "page one");
 }

@@ -1,6 +1,7 @@
 // The output files without a window: extensions and sequence texts, placing
 // a received file under its name (also across file systems), and the private
 // pending files pages are received into.
+#include "scanner/FileNames.h"
 #include "scanner/OutputFiles.h"
 #include "support/HardConditions.h"
 #include "support/SamplePages.h"
@@ -21,17 +22,11 @@
 
 namespace {
 
+using testsupport::namesIn;
 using testsupport::readFile;
 using testsupport::writeFile;
 
 namespace fs = std::filesystem;
-
-// File names in a folder (not recursive).
-std::set<std::string> namesIn(const std::string& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
-    return names;
-}
 
 }  // namespace
 
@@ -51,11 +46,13 @@ TEST(OutputNames, ExtensionIsTheSubtypeWithEverySlashReplaced) {
     }
 }
 
+// The number Get All Image writes back after a page, which may be one past
+// the largest the field takes.
 TEST(OutputNames, SequenceTextIsPaddedButNeverCut) {
-    EXPECT_EQ(output::sequenceText(99, 3), "099");
-    EXPECT_EQ(output::sequenceText(1, 6), "000001");
-    EXPECT_EQ(output::sequenceText(1234, 3), "1234");
-    EXPECT_EQ(output::sequenceText(2147483648LL, 3), "2147483648");
+    EXPECT_EQ(padSequenceNumber(99, 3), "099");
+    EXPECT_EQ(padSequenceNumber(1, 6), "000001");
+    EXPECT_EQ(padSequenceNumber(1234, 3), "1234");
+    EXPECT_EQ(padSequenceNumber(2147483648LL, 3), "2147483648");
 }
 
 TEST(OutputFiles, PlacingPutsTheWholeFileThereOrChangesNothing) {

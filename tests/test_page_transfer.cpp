@@ -4,6 +4,7 @@
 #include "scanner/OutputFiles.h"
 #include "scanner/Request.h"
 #include "scanner/ScannerGlobals.h"
+#include "settings/FileWrites.h"
 #include "settings/SettingsGlobals.h"
 #include "support/DialogTesting.h"
 #include "support/GuiTest.h"
@@ -38,6 +39,7 @@
 
 namespace {
 
+using testsupport::namesIn;
 using testsupport::readFile;
 using testsupport::writeFile;
 
@@ -45,13 +47,6 @@ namespace fs = std::filesystem;
 
 const wxString kExists = " Exists, Yes, Overwrite the file, No, Rename the file";
 constexpr long kQuestion = wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION;
-
-// File names in a folder (not recursive).
-std::set<std::string> namesIn(const std::string& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
-    return names;
-}
 
 // Every path under a folder, recursively.
 std::set<std::string> treeOf(const std::string& folder) {
@@ -195,7 +190,7 @@ protected:
     void fetch(int page, const std::string& name) {
         s_gfilename = name;
         int sequence = 1;
-        std::string url = scanner::sessionUrl(s_ipaddress, scanner::imagePath(page), frame->mtxtSSessionId->GetValue());
+        std::string url = scanner::pageUrl(s_ipaddress, page, frame->mtxtSSessionId->GetValue());
         frame->Getoneimage(sequence, url);
     }
 
@@ -243,7 +238,7 @@ TEST_F(PageTransferTest, PageIsStoredUnderItsNameAndTheContentTypesExtension) {
         fetch(4, "Scan");
         EXPECT_EQ(readFile(out + "/" + c.fileName), c.body);
         // The mode any program's new file gets, not the private one it was received under.
-        EXPECT_EQ(static_cast<mode_t>(fs::status(out + "/" + c.fileName).permissions()), output::ordinaryFileMode());
+        EXPECT_EQ(static_cast<mode_t>(fs::status(out + "/" + c.fileName).permissions()), files::ordinaryFileMode());
         EXPECT_FALSE(b_mergefile);
         EXPECT_TRUE(namesIn(s_tmppath).empty());
     }

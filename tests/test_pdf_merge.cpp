@@ -25,6 +25,7 @@
 
 namespace {
 
+using testsupport::namesIn;
 using testsupport::readFile;
 using testsupport::writeFile;
 
@@ -32,10 +33,6 @@ namespace fs = std::filesystem;
 
 const wxString kExists = " Exists, Yes, Overwrite the file, No, Rename the file";
 constexpr long kQuestion = wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION;
-
-std::size_t entries(const std::string& folder) {
-    return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
-}
 
 // What a merged file holds: each page's content text, and the catalog's
 // viewer settings.
@@ -87,8 +84,8 @@ protected:
     void stage(const std::vector<std::string>& texts) {
         for (const std::string& text : texts) {
             std::string staged;
-            const int fd = output::makePrivateFile(s_tmppath, "staged-", ".pdf", staged);
-            ASSERT_GE(fd, 0);
+            int fd = -1;
+            ASSERT_EQ(output::makePrivateFile(s_tmppath, "staged-", ".pdf", staged, fd), 0);
             ::close(fd);
             writeFile(staged, samplepages::pdf(text));
             s_pdfpagename[i_pdfindex] = text;
@@ -167,7 +164,7 @@ TEST_F(PdfMergeTest, PlainMergeSaysWhichPageItCannotReadOrWhyItCannotWrite) {
             EXPECT_FALSE(failure.libraryText.empty());
         }
     }
-    EXPECT_EQ(entries(out), 0u);
+    EXPECT_TRUE(namesIn(out).empty());
 }
 
 TEST_F(PdfMergeTest, NothingStagedAsksNothingAndWritesNothing) {
@@ -175,7 +172,7 @@ TEST_F(PdfMergeTest, NothingStagedAsksNothingAndWritesNothing) {
     i_pdfindex = 0;
     frame->mergepdf();  // an unexpected box would fail the test
     EXPECT_EQ(readFile(s_mergepdffilename), "older");
-    EXPECT_EQ(entries(out), 1u);
+    EXPECT_EQ(namesIn(out).size(), 1u);
 }
 
 TEST_F(PdfMergeTest, ExistingMergedFileIsAskedAboutWithItsFullPath) {
@@ -219,9 +216,9 @@ TEST_F(PdfMergeTest, ExistingMergedFileIsAskedAboutWithItsFullPath) {
     wxTEST_DIALOG(frame->mergepdf(), ExpectMessageBox(question, "info", kQuestion, wxID_NO),
                   ExpectDialog<DiagFileName>([](DiagFileName*) { return wxID_CANCEL; }));
     EXPECT_EQ(readFile(out + "/Scan_001.pdf"), "older");
-    EXPECT_EQ(entries(out), 3u);
+    EXPECT_EQ(namesIn(out).size(), 3u);
     frame->freePDFmem();
-    EXPECT_EQ(entries(s_tmppath), 0u);
+    EXPECT_TRUE(namesIn(s_tmppath).empty());
 }
 
 TEST_F(PdfMergeTest, AnUnreadableStagedPageIsNamedAndEveryPageIsStoredAlone) {
@@ -241,7 +238,7 @@ TEST_F(PdfMergeTest, AnUnreadableStagedPageIsNamedAndEveryPageIsStoredAlone) {
     EXPECT_EQ(readFile(out + "/Scan_002.pdf"), "<html>Not Found</html>");
     EXPECT_EQ(i_pdfindex, 0);
     frame->freePDFmem();
-    EXPECT_EQ(entries(s_tmppath), 0u);
+    EXPECT_TRUE(namesIn(s_tmppath).empty());
 }
 
 TEST_F(PdfMergeTest, FreeingRemovesTheStagedPagesEvenWhenOneIsGone) {
@@ -250,7 +247,7 @@ TEST_F(PdfMergeTest, FreeingRemovesTheStagedPagesEvenWhenOneIsGone) {
     fs::remove(s_pdffile[1]);
     frame->freePDFmem();
     EXPECT_EQ(i_pdfindex, 0);
-    EXPECT_EQ(entries(s_tmppath), 0u);
+    EXPECT_TRUE(namesIn(s_tmppath).empty());
     // The entries keep their texts; only the count says which are valid.
     EXPECT_EQ(s_pdffile[2], kept);
 }

@@ -11,6 +11,7 @@
 #include "support/LogCapture.h"
 #include "support/ScannerPresets.h"
 #include "support/ScannerSimulator.h"
+#include "support/SessionFixture.h"
 #include "support/TestFrame.h"
 #include "support/TestRoot.h"
 
@@ -22,6 +23,7 @@
 #include <iterator>
 
 using scanner::imagePath;
+using scanner::pageUrl;
 using scanner::scannerUrl;
 using scanner::sessionUrl;
 
@@ -38,6 +40,7 @@ TEST(RequestUrls, ThreeForms) {
         EXPECT_EQ(imagePath(page), path);
     }
     EXPECT_EQ(sessionUrl("h", imagePath(7), "S"), "http://h/api/session/image/7?SessionId=S");
+    EXPECT_EQ(pageUrl("h", 7, "S"), "http://h/api/session/image/7?SessionId=S");
 }
 
 TEST(StatusTexts, EveryListedStatusAndThe405Phrases) {
@@ -273,12 +276,11 @@ TEST(RequestProcedure, UploadsNeverWaitForAnInterimAnswer) {
 TEST_F(GuiTest, SlowPagesAndLogsArriveWholeWhereAStatusReadIsGivenUp) {
     EmbeddedScanner scanner("E-2");
     TestFrame* frame = TestFrame::create();
-    frame->SIPAdd->SetValue(wxString::FromUTF8(scanner.address()));
-    wxCommandEvent click(wxEVT_BUTTON);
     // The session opens within the usual limits; on a busy machine one of
     // its requests may take longer than the short limit below.
-    frame->On_StartSession_Click(click);
+    testsupport::startSession(frame, scanner.address());
     ASSERT_TRUE(b_connected);
+    wxCommandEvent click(wxEVT_BUTTON);
     scanner::requestLimits().statusMs = 300;
     scanner::requestLimits().transferStallSeconds = 1;
 
@@ -287,7 +289,7 @@ TEST_F(GuiTest, SlowPagesAndLogsArriveWholeWhereAStatusReadIsGivenUp) {
     g_filelocation = testsupport::installRoot() + "app";
     s_gfilename = "slow";
     int number = 1;
-    std::string url = sessionUrl(s_ipaddress, imagePath(1), frame->mtxtSSessionId->GetValue());
+    std::string url = pageUrl(s_ipaddress, 1, frame->mtxtSSessionId->GetValue());
     frame->Getoneimage(number, url);
     std::ifstream stored(output::targetPath(g_filelocation, "slow", "jpeg"), std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(stored), {}), page);
@@ -357,18 +359,15 @@ TEST_F(StatusBoxTest, EveryStatusShowsItsTextUnderTheCurrentErrorCaption) {
 // is reported like any other status).
 TEST_F(GuiTest, ReadsFollowRedirectsAndThePageFetchDoesNot) {
     ScannerSimulator scanner;
-    testsupport::answerLikeAScanner(scanner, "R-1");
-    TestFrame* frame = TestFrame::create();
-    frame->SIPAdd->SetValue(wxString::FromUTF8(scanner.address()));
-    wxCommandEvent click(wxEVT_BUTTON);
-    frame->On_StartSession_Click(click);
+    TestFrame* frame = testsupport::frameInSession(scanner, "R-1");
     ASSERT_TRUE(b_connected);
+    wxCommandEvent click(wxEVT_BUTTON);
 
     const auto moved = [&](const std::string& method, const std::string& path, ScannerSimulator::Reply answer) {
         scanner.setRedirect(method, path, "/moved" + path);
         scanner.setReply("GET", "/moved" + path, std::move(answer));
     };
-    const std::string pageUrl = sessionUrl(s_ipaddress, imagePath(1), "R-1");
+    const std::string page1 = pageUrl(s_ipaddress, 1, "R-1");
 
     moved("GET", "/api/scanner/status",
           {200, "application/json", R"({"Status":{"ScannerState":"Warming","Mdl":"Moved-9"}})"});
@@ -393,13 +392,13 @@ TEST_F(GuiTest, ReadsFollowRedirectsAndThePageFetchDoesNot) {
     // Followed, the page is a PDF the viewer cannot show.
     moved("GET", "/api/session/image/1", {200, "application/pdf", "%PDF-1.4"});
     int page = 1;
-    std::string url = pageUrl;
+    std::string url = page1;
     wxTEST_DIALOG(frame->Getoneimageview(page, url),
                   ExpectMessageBox("PDF file cannot be display", "Error", wxOK | wxICON_ERROR));
     scanner.clearRequests();
     g_filelocation = testsupport::installRoot() + "app";
     s_gfilename = "moved";
-    url = pageUrl;
+    url = page1;
     wxTEST_DIALOG(frame->Getoneimage(page, url), ExpectMessageBox("", "Error", wxOK | wxICON_ERROR));
     EXPECT_EQ(scanner.count("GET", "/moved/api/session/image/1"), 0u);
 
@@ -414,12 +413,9 @@ TEST_F(GuiTest, ReadsFollowRedirectsAndThePageFetchDoesNot) {
 // but the keep-alive's, which stays English.
 TEST_F(GuiTest, TransportFailureBoxesCarryTheCurrentLanguagesCaption) {
     ScannerSimulator scanner;
-    testsupport::answerLikeAScanner(scanner, "T-1");
-    TestFrame* frame = TestFrame::create();
-    frame->SIPAdd->SetValue(wxString::FromUTF8(scanner.address()));
-    wxCommandEvent click(wxEVT_BUTTON);
-    frame->On_StartSession_Click(click);
+    TestFrame* frame = testsupport::frameInSession(scanner, "T-1");
     ASSERT_TRUE(b_connected);
+    wxCommandEvent click(wxEVT_BUTTON);
     frame->ChLang->SetSelection(1);
     wxCommandEvent choice(wxEVT_CHOICE, frame->ChLang->GetId());
     frame->On_ChLang_Change(choice);
@@ -429,7 +425,7 @@ TEST_F(GuiTest, TransportFailureBoxesCarryTheCurrentLanguagesCaption) {
     frame->CIpAdd->SetValue(closed);  // the scanner status before Start Scan only logs
     g_filelocation = testsupport::installRoot() + "app";
     s_gfilename = "page";
-    const std::string pageUrl = sessionUrl(closed, imagePath(1), "T-1");
+    const std::string page1 = pageUrl(closed, 1, "T-1");
     int page = 1;
     std::string url;
     testsupport::LogCapture log;
@@ -441,9 +437,9 @@ TEST_F(GuiTest, TransportFailureBoxesCarryTheCurrentLanguagesCaption) {
         {"configuration read", [&] { frame->GetConfig(); }},
         {"configuration upload", [&] { frame->ApplyConfig(false); }},
         {"scan page settings", [&] { frame->On_SettingOK_Click(click); }},
-        {"page fetch", [&] { url = pageUrl; frame->Getoneimage(page, url); }},
-        {"page view", [&] { url = pageUrl; frame->Getoneimageview(page, url); }},
-        {"page delete", [&] { url = pageUrl; frame->Deloneimage(page, url); }},
+        {"page fetch", [&] { url = page1; frame->Getoneimage(page, url); }},
+        {"page view", [&] { url = page1; frame->Getoneimageview(page, url); }},
+        {"page delete", [&] { url = page1; frame->Deloneimage(page, url); }},
     };
     for (const auto& operation : operations) {
         SCOPED_TRACE(operation.first);

@@ -1,5 +1,6 @@
 #include "FuzzSupport.h"
 
+#include "settings/FileWrites.h"
 #include "settings/LangText.h"
 
 #include <wx/debug.h>
@@ -7,6 +8,8 @@
 #include <wx/log.h>
 
 #include <clocale>
+#include <cstdio>
+#include <cstring>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -62,14 +65,9 @@ MemoryFile::MemoryFile(const std::string& text) {
         std::perror("memfd_create");
         std::abort();
     }
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(m_fd, text.data() + done, text.size() - done);
-        if (n <= 0) {
-            std::perror("write");
-            std::abort();
-        }
-        done += static_cast<std::size_t>(n);
+    if (const int error = files::writeAll(m_fd, text)) {
+        std::fprintf(stderr, "write: %s\n", std::strerror(error));
+        std::abort();
     }
     m_path = "/proc/self/fd/" + std::to_string(m_fd);
 }

@@ -3,7 +3,6 @@
 #include "FuzzSupport.h"
 
 #include "scanner/FileNames.h"
-#include "scanner/OutputFiles.h"
 
 #include <cerrno>
 #include <climits>
@@ -44,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string plain = std::to_string(page);
     FUZZ_CHECK(padded.size() == std::max(plain.size(), static_cast<std::size_t>(read.digits)));
     FUZZ_CHECK(padded.compare(padded.size() - plain.size(), plain.size(), plain) == 0);
-    const std::string next = output::sequenceText(static_cast<long long>(page) + 1, read.digits);
+    const std::string next = padSequenceNumber(static_cast<long long>(page) + 1, read.digits);
     FUZZ_CHECK(next.size() >= static_cast<std::size_t>(read.digits));
     return 0;
 }

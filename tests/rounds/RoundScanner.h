@@ -8,10 +8,10 @@
 #pragma once
 
 #include "support/ScannerSimulator.h"
+#include "support/ScannerBehaviour.h"
 
 #include <nlohmann/json.hpp>
 
-#include <chrono>
 #include <map>
 #include <mutex>
 #include <string>
@@ -25,7 +25,7 @@ public:
         int sessionMs = 0;  // opening and ending a session, the configuration, a page deletion
         int scanMs = 0;     // starting and stopping a scan
     };
-    static constexpr int kPagesPerScan = 3;
+    static constexpr int kPagesPerScan = simulated::Scan::kPagesPerScan;
     // A connection may bring its request this late, as a lost packet that
     // is sent again makes it; a scanner's server waits as long.
     static constexpr int kRequestWaitSeconds = 10;
@@ -69,21 +69,15 @@ private:
     Reply log(const Request&);
 
     bool inSession(const Request& request) const;
-    void advance();
     void note(const std::string& event);
-    static int pageNumber(const Request& request);
 
     mutable std::mutex m_lock;
     std::string m_session;
     int m_sessionsOpened = 0;
     nlohmann::json m_configuration;
-    bool m_scanning = false;
-    std::chrono::steady_clock::time_point m_scanStart;
-    int m_pagesThisScan = 0;
-    int m_scanned = 0;
     int m_scansStarted = 0;
-    std::map<int, std::string> m_pages;
     std::vector<std::string> m_log;
+    simulated::Scan m_scan;
 
     ScannerSimulator m_server;  // last: it stops serving before the state goes
 };

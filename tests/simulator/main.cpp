@@ -4,6 +4,7 @@
 // every second, three in all. Type the address it prints into the client.
 #include "support/SamplePages.h"
 #include "support/ScannerSimulator.h"
+#include "support/ScannerBehaviour.h"
 
 #include <nlohmann/json.hpp>
 
@@ -25,24 +26,19 @@
 using json = nlohmann::json;
 using Reply = ScannerSimulator::Reply;
 using Request = ScannerSimulator::Request;
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
 volatile sig_atomic_t g_stop = 0;
 
+using simulated::refusal;
+
 Reply jsonReply(int status, const json& body) { return Reply{status, "application/json", body.dump()}; }
-
-Reply refusal(int status, const std::string& message) { return jsonReply(status, {{"Message", message}}); }
-
-struct Page {
-    std::string contentType;
-    std::string bytes;
-};
 
 class SimulatedScanner {
 public:
-    explicit SimulatedScanner(ScannerSimulator& server) {
+    explicit SimulatedScanner(ScannerSimulator& server)
+        : scan_([this](int number) { return makePage(number); }, [this](const std::string& event) { note(event); }) {
         server.setHandler("GET", "/api/scanner/status", [this](const Request&) { return scannerStatus(); });
         server.setHandler("POST", "/api/session", [this](const Request& r) { return openSession(r); });
         server.setHandler("GET", "/api/session", [this](const Request& r) { return sessionStatus(r); });
@@ -120,30 +116,14 @@ private:
         if (events_.size() > 200) events_.pop_front();
     }
 
-    // A scan adds one page per second, three in all, then is done.
+    // A page as the configuration's output type has it.
+    simulated::Scan::Page makePage(int number) {
+        if (configuration_["OutputType"] == "Images") return {"image/jpeg", samplepages::jpeg(850, 1100, 100, number)};
+        return {"application/pdf", samplepages::pdf("Simulated page " + std::to_string(number))};
+    }
+
     void advance() {
-        if (!scanning_) return;
-        const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - scanStart_).count();
-        const int due = static_cast<int>(std::min<long long>(elapsed, kPagesPerScan));
-        while (pagesThisScan_ < due) {
-            ++pagesThisScan_;
-            ++scanned_;
-            Page page;
-            if (configuration_["OutputType"] == "Images") {
-                page.contentType = "image/jpeg";
-                page.bytes = samplepages::jpeg(850, 1100, 100, scanned_);
-            } else {
-                page.contentType = "application/pdf";
-                page.bytes = samplepages::pdf("Simulated page " + std::to_string(scanned_));
-            }
-            pages_[scanned_] = page;
-            note("page " + std::to_string(scanned_) + " scanned");
-        }
-        if (pagesThisScan_ == kPagesPerScan) {
-            scanning_ = false;
-            state_ = "Done Scanning";
-            note("scan done");
-        }
+        if (scan_.advance()) state_ = "Done Scanning";
     }
 
     bool inSession(const Request& request) const {
@@ -152,7 +132,7 @@ private:
 
     Reply scannerStatus() {
         advance();
-        return jsonReply(200, {{"Status", {{"ScannerState", scanning_ ? "Scanning" : "Ready"},
+        return jsonReply(200, {{"Status", {{"ScannerState", scan_.scanning() ? "Scanning" : "Ready"},
                                            {"Mdl", "Simulated Scanner"}}}});
     }
 
@@ -170,9 +150,7 @@ private:
         std::snprintf(id, sizeof id, "%016llx", static_cast<unsigned long long>(random()));
         sessionId_ = id;
         state_ = "Ready";
-        scanning_ = false;
-        scanned_ = 0;
-        pages_.clear();
+        scan_.reset();
         configuration_ = defaultConfiguration();
         note("session " + sessionId_ + " opened by " + user);
         return jsonReply(200, {{"SessionId", sessionId_}});
@@ -181,12 +159,12 @@ private:
     Reply sessionStatus(const Request& request) {
         if (!inSession(request)) return refusal(405, "Session must first be created");
         advance();
-        const int stored = static_cast<int>(pages_.size());
+        const int stored = static_cast<int>(scan_.pages().size());
         return jsonReply(200, {{"Status",
-                                {{"NumImagesScanned", scanned_},
+                                {{"NumImagesScanned", scan_.scanned()},
                                  {"NumImagesStored", stored},
                                  {"PercentAvailable", std::max(0, 100 - 2 * stored)},
-                                 {"PaperDetected", scanning_ ? "1" : "0"},
+                                 {"PaperDetected", scan_.scanning() ? "1" : "0"},
                                  {"LastError", ""},
                                  {"State", state_}}}});
     }
@@ -195,8 +173,7 @@ private:
         if (!inSession(request)) return refusal(404, "No such session");
         note("session " + sessionId_ + " ended");
         sessionId_.clear();
-        scanning_ = false;
-        pages_.clear();
+        scan_.end();
         return Reply{200, "", ""};
     }
 
@@ -207,69 +184,45 @@ private:
 
     Reply configure(const Request& request) {
         if (!inSession(request)) return refusal(405, "Session must first be created");
-        if (scanning_) return refusal(405, "Scanning already Active");
-        json body;
-        try {
-            body = json::parse(request.body);
-        } catch (const std::exception&) {
-            return refusal(405, "Invalid setting: the body is not JSON");
-        }
-        if (!body.is_object() || !body.contains("Configuration") || !body["Configuration"].is_object())
-            return refusal(405, "Invalid setting: no Configuration object");
-        for (const auto& [name, value] : body["Configuration"].items())
+        if (scan_.scanning()) return refusal(405, "Scanning already Active");
+        json sent;
+        if (auto refused = simulated::readConfiguration(request, sent)) return *refused;
+        for (const auto& [name, value] : sent.items())
             if (!acceptable(name, value)) return refusal(405, "Invalid setting: " + name + " = " + value.dump());
-        for (const auto& [name, value] : body["Configuration"].items()) configuration_[name] = value;
-        note("configuration set: " + body["Configuration"].dump());
+        for (const auto& [name, value] : sent.items()) configuration_[name] = value;
+        note("configuration set: " + sent.dump());
         return jsonReply(200, json::object());
     }
 
     Reply startScan(const Request& request) {
         if (!inSession(request)) return refusal(405, "Session must first be created");
         advance();
-        if (scanning_) return refusal(405, "Scanning already Active");
-        scanning_ = true;
-        scanStart_ = Clock::now();
-        pagesThisScan_ = 0;
+        if (scan_.scanning()) return refusal(405, "Scanning already Active");
         state_ = "Scanning";
-        note("scan started");
+        scan_.start();
         return Reply{200, "", ""};
     }
 
     Reply stopScan(const Request& request) {
         if (!inSession(request)) return refusal(405, "Session must first be created");
         advance();
-        if (scanning_) {
-            scanning_ = false;
+        if (scan_.stop()) {
             state_ = "Done Scanning";
-            note("scan stopped after " + std::to_string(pagesThisScan_) + " page(s)");
+            note("scan stopped after " + std::to_string(scan_.pagesThisScan()) + " page(s)");
         }
         return Reply{200, "", ""};
-    }
-
-    // The page number after "/api/session/image/", or 0.
-    static int pageNumber(const Request& request) {
-        const std::string digits = request.path.substr(std::string("/api/session/image/").size());
-        if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 6)
-            return 0;
-        return std::atoi(digits.c_str());
     }
 
     Reply page(const Request& request) {
         if (!inSession(request)) return refusal(405, "Session must first be created");
         advance();
-        auto found = pages_.find(pageNumber(request));
-        if (found == pages_.end()) return refusal(404, "No such image");
-        return Reply{200, found->second.contentType, found->second.bytes};
+        return scan_.page(request);
     }
 
     Reply deletePage(const Request& request) {
         if (!inSession(request)) return refusal(405, "Session must first be created");
         advance();
-        auto found = pages_.find(pageNumber(request));
-        if (found == pages_.end()) return refusal(404, "No such image");
-        pages_.erase(found);
-        note("page " + std::to_string(pageNumber(request)) + " deleted");
-        return Reply{200, "", ""};
+        return scan_.deletePage(request);
     }
 
     Reply log() {
@@ -278,17 +231,11 @@ private:
         return Reply{200, "text/plain", text};
     }
 
-    static constexpr int kPagesPerScan = 3;
-
     json configuration_ = defaultConfiguration();
     std::string sessionId_;
     std::string state_ = "Ready";
-    bool scanning_ = false;
-    Clock::time_point scanStart_;
-    int pagesThisScan_ = 0;
-    int scanned_ = 0;
-    std::map<int, Page> pages_;
     std::deque<std::string> events_;
+    simulated::Scan scan_;
 };
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The fixture of the tests that work in an open session: a simulator that
 // answers like a scanner and the frame, then (openSession) the simulator's
 // address typed and Start Session pressed, with helpers for what such tests
-// set and look at on the simulator.
+// set and look at on the simulator. The same prelude as plain functions for
+// a single test of another suite.
 #pragma once
 
 #include "scanner/ScannerGlobals.h"
@@ -13,6 +14,27 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+namespace testsupport {
+
+// Types `address` into the frame and presses Start Session. The session is
+// open when b_connected is true.
+inline void startSession(TestFrame* frame, const std::string& address) {
+    wxCommandEvent click(wxEVT_BUTTON);
+    frame->SIPAdd->SetValue(wxString::FromUTF8(address));
+    frame->On_StartSession_Click(click);
+}
+
+// The simulator answers like a scanner giving out `sessionId`; the frame is
+// made and Start Session pressed on the simulator's address.
+inline TestFrame* frameInSession(ScannerSimulator& scanner, const std::string& sessionId) {
+    answerLikeAScanner(scanner, sessionId);
+    TestFrame* frame = TestFrame::create();
+    startSession(frame, scanner.address());
+    return frame;
+}
+
+}  // namespace testsupport
 
 class SessionFixture : public GuiTest {
 protected:
@@ -29,8 +51,7 @@ protected:
     // Types the simulator's address and presses Start Session; the test
     // goes no further unless the session opened.
     void openSession() {
-        frame->SIPAdd->SetValue(wxString::FromUTF8(scanner.address()));
-        frame->On_StartSession_Click(click);
+        testsupport::startSession(frame, scanner.address());
         ASSERT_TRUE(b_connected);
     }
 
