@@ -241,25 +241,23 @@ Response perform(const Request& request) {
     if (request.method == Method::Post || request.method == Method::Put) {
         noExpect.reset(curl_slist_append(nullptr, "Expect:"));
         curl_easy_setopt(curl, CURLOPT_HTTPHEADER, noExpect.get());
+        // The body, which starts again when the library sends the request
+        // once more on a new connection.
+        curl_easy_setopt(curl, CURLOPT_READFUNCTION, Read_Callback);
+        curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
+        curl_easy_setopt(curl, CURLOPT_SEEKFUNCTION, Seek_Callback);
+        curl_easy_setopt(curl, CURLOPT_SEEKDATA, &upload);
     }
     switch (request.method) {
     case Method::Get:
         break;
     case Method::Post:
         curl_easy_setopt(curl, CURLOPT_POST, 1L);
-        curl_easy_setopt(curl, CURLOPT_READFUNCTION, Read_Callback);
-        curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
-        curl_easy_setopt(curl, CURLOPT_SEEKFUNCTION, Seek_Callback);
-        curl_easy_setopt(curl, CURLOPT_SEEKDATA, &upload);
         curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(request.body.size()));
         break;
     case Method::Put:
         // No size is announced, so the body goes out chunked.
         curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-        curl_easy_setopt(curl, CURLOPT_READFUNCTION, Read_Callback);
-        curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
-        curl_easy_setopt(curl, CURLOPT_SEEKFUNCTION, Seek_Callback);
-        curl_easy_setopt(curl, CURLOPT_SEEKDATA, &upload);
         break;
     case Method::Delete:
         curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "DELETE");
