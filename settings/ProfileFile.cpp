@@ -1,5 +1,6 @@
 #include "settings/ProfileFile.h"
 
+#include "settings/JsonMember.h"
 #include "settings/LastSetting.h"
 #include "settings/ProfileGlobals.h"
 
@@ -24,16 +25,6 @@ constexpr Field kFields[] = {
 #undef VELDO_PROFILE_FILE_FIELD
 };
 static_assert(std::size(kFields) == 19, "a profile has 19 keys");
-
-// The member `key` of an object, or null when there is none. Never adds
-// anything to the document.
-const json* member(const json& doc, const char* key) {
-    if (!doc.is_object()) {
-        return nullptr;
-    }
-    const auto it = doc.find(key);
-    return it == doc.end() ? nullptr : &*it;
-}
 
 bool objectOrNull(const json* value) {
     return value == nullptr || value->is_null() || value->is_object();
@@ -67,13 +58,13 @@ std::string profileKey(int index) {
 }
 
 bool readProfile(const json& doc, const std::string& key, ProfileRecord& record, StoredChoices choices) {
-    const json* profiles = member(doc, "profiles");
-    const json* profile = profiles != nullptr ? member(*profiles, key.c_str()) : nullptr;
+    const json* profiles = jsonMember(doc, "profiles");
+    const json* profile = profiles != nullptr ? jsonMember(*profiles, key.c_str()) : nullptr;
     if (profile == nullptr || !profile->is_object()) {
         return false;
     }
     for (const Field& field : kFields) {
-        const json* value = member(*profile, field.key);
+        const json* value = jsonMember(*profile, field.key);
         int stored = 0;
         if (value == nullptr || !settingInt(*value, stored)) {
             continue;
@@ -87,12 +78,12 @@ bool readProfile(const json& doc, const std::string& key, ProfileRecord& record,
 }
 
 bool profilesDocumentUsable(const json& doc) {
-    return (doc.is_null() || doc.is_object()) && objectOrNull(member(doc, "profiles"));
+    return (doc.is_null() || doc.is_object()) && objectOrNull(jsonMember(doc, "profiles"));
 }
 
 bool profileEntryBroken(const json& doc, const std::string& key) {
-    const json* profiles = member(doc, "profiles");
-    return profiles != nullptr && !objectOrNull(member(*profiles, key.c_str()));
+    const json* profiles = jsonMember(doc, "profiles");
+    return profiles != nullptr && !objectOrNull(jsonMember(*profiles, key.c_str()));
 }
 
 void storeProfile(json& doc, const std::string& key, const ProfileRecord& record) {
