@@ -229,7 +229,7 @@ int main(int argc, char** argv) {
     };
     std::printf("target: the window takes input at least two thirds of the minute (blocked at most a third), one box\n"
                 "open at a time; against the slow scanner, End Session and closing each done within 10 s of the\n"
-                "first request; against the silent one, both give up within their limits (End Session 10 s; the\n"
+                "first request; against the silent one, both give up within their limits (End Session 15 s; the\n"
                 "close asks for no status after a failed read and sends its End Session) and the window still closes\n");
     bool ok = true;
     for (const Case& c : cases) {

@@ -57,7 +57,10 @@ enum class Kind {
     // of the packets lost) one such answer in twenty takes over 5 s, one in
     // a thousand over 7.5 s.
     Status,
-    // The configuration, a page deletion, ending the session: within 5 s.
+    // The configuration, a page deletion, ending the session: within 5 s,
+    // and behind that link one such answer on a new connection in a
+    // thousand takes over 10 s (a lost connection request makes the first
+    // lost packet after it wait 3 s).
     Exchange,
     // Opening the session and starting or stopping a scan, which the
     // scanner answers once its hardware is ready: within 15 s. A request of
@@ -80,7 +83,9 @@ struct RequestLimits {
     // often, a little more, and still short enough that a scanner that has
     // stopped answering leaves the window free most of each minute.
     long statusMs = 8000;
-    long exchangeMs = 10000;
+    // Three times what the scanner takes: the wait of such a connection
+    // and one more loss fit.
+    long exchangeMs = 15000;
     long lengthyMs = 30000;
     // A transfer: no byte for this long ends it.
     long transferStallSeconds = 30;
