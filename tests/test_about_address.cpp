@@ -124,7 +124,7 @@ TEST_F(AboutTest, AnOpenWindowIsUpdatedInPlaceAndAClosedOneIsMadeAgain) {
 
     // Closing destroys it; the next click makes a new one at the start place.
     first->Close();
-    ASSERT_TRUE(pumpUntil([] { return !aframe; }, 2000));
+    ASSERT_TRUE(pumpUntil([] { return !aframe; }, kWindowGoneMs));
     clickAbout();
     ASSERT_TRUE(aframe);
     EXPECT_TRUE(aframe->IsShown());

@@ -722,13 +722,13 @@ TEST_F(MainWindowTest, ClosingDestroysThePlainForm) {
                                          wxSize(1580, 1050), kMainStyle));
     form->Show();
     form->Close();
-    EXPECT_TRUE(GuiTest::pumpUntil([&] { return !form; }, 2000));
+    EXPECT_TRUE(GuiTest::pumpUntil([&] { return !form; }, GuiTest::kWindowGoneMs));
 }
 
 TEST_F(MainWindowTest, ClosingDestroysTheMainFrame) {
     wxWeakRef<wxFrame> frame(TestFrame::create());
     frame->Close();
-    EXPECT_TRUE(GuiTest::pumpUntil([&] { return !frame; }, 2000));
+    EXPECT_TRUE(GuiTest::pumpUntil([&] { return !frame; }, GuiTest::kWindowGoneMs));
 }
 
 }  // namespace

@@ -553,8 +553,8 @@ TEST_F(ViewerTest, TheViewerIsReusedWhileOpenAndMadeAnewAfterItWasClosed) {
     EXPECT_EQ(pictureSize(first), wxSize(640, 480));
 
     first->Close();
-    ASSERT_TRUE(pumpUntil([] { return viewers().empty(); }, 2000));
-    ASSERT_TRUE(pumpUntil([] { return wxTopLevelWindows.size() == 1; }, 2000));
+    ASSERT_TRUE(pumpUntil([] { return viewers().empty(); }, kWindowGoneMs));
+    ASSERT_TRUE(pumpUntil([] { return wxTopLevelWindows.size() == 1; }, kWindowGoneMs));
 
     view(1);
     ImgFrame* second = onlyViewer();

@@ -364,7 +364,7 @@ TEST_F(SessionTest, ClosingWithASessionEndsIt) {
     EXPECT_EQ(sent[1].method, "DELETE");
     EXPECT_EQ(sent[1].target, "/api/session?SessionId=S-17");
     EXPECT_NE(testsupport::readFile(settings).find("\"ScannerIP\":\"" + scanner.address() + "\""), std::string::npos);
-    EXPECT_TRUE(pumpUntil([&] { return !window; }, 2000));
+    EXPECT_TRUE(pumpUntil([&] { return !window; }, kWindowGoneMs));
 }
 
 // A status request at close that gets no answer never skips the end of the
@@ -385,7 +385,7 @@ TEST_F(SessionTest, ClosingEndsTheSessionWhenTheStatusReadFailsWhateverTheFieldR
         EXPECT_FALSE(b_connected);
         EXPECT_EQ(scanner.count("GET", "/api/scanner/status"), 1u);
         EXPECT_EQ(scanner.count("DELETE", "/api/session"), ends);
-        EXPECT_TRUE(pumpUntil([&] { return !window; }, 2000));
+        EXPECT_TRUE(pumpUntil([&] { return !window; }, kWindowGoneMs));
     }
 }
 
@@ -455,7 +455,7 @@ TEST_F(SilentScannerSessionTest, AnEndGivenUpLeavesTheSessionOpenAndTheNextEndGo
     // Offline as after any end: closing sends nothing.
     scanner.clearRequests();
     frame->Close();
-    EXPECT_TRUE(pumpUntil([] { return wxTopLevelWindows.empty(); }, 2000));
+    EXPECT_TRUE(pumpUntil([] { return wxTopLevelWindows.empty(); }, kWindowGoneMs));
     EXPECT_TRUE(scanner.requests().empty());
 }
 
@@ -473,7 +473,7 @@ TEST_F(SilentScannerSessionTest, ClosingReadsTheStatusWithItsUsualLimitAndStillS
     EXPECT_GE(took, std::chrono::milliseconds(1100));
     EXPECT_LT(took, std::chrono::milliseconds(5000));
     EXPECT_FALSE(b_connected);
-    EXPECT_TRUE(pumpUntil([] { return wxTopLevelWindows.empty(); }, 2000));
+    EXPECT_TRUE(pumpUntil([] { return wxTopLevelWindows.empty(); }, kWindowGoneMs));
     const auto sent = scanner.requests();
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0].path, "/api/scanner/status");
@@ -498,7 +498,7 @@ TEST_F(SilentScannerSessionTest, ClosingAfterAFailedStatusReadGoesStraightToTheE
 
     frame->Close();
     EXPECT_FALSE(b_connected);
-    EXPECT_TRUE(pumpUntil([] { return wxTopLevelWindows.empty(); }, 2000));
+    EXPECT_TRUE(pumpUntil([] { return wxTopLevelWindows.empty(); }, kWindowGoneMs));
     const auto sent = scanner.requests();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].method, "DELETE");
@@ -513,7 +513,7 @@ TEST_F(SilentScannerSessionTest, NoBoxOutlivesTheWindow) {
     testsupport::AnsweringOperator operatorAnswers;
     wxLog* previous = wxLog::SetActiveTarget(new wxLogGui);
     frame->Close();
-    EXPECT_TRUE(pumpUntil([] { return wxTopLevelWindows.empty(); }, 2000));
+    EXPECT_TRUE(pumpUntil([] { return wxTopLevelWindows.empty(); }, kWindowGoneMs));
     pumpEvents(200);
     wxLog::FlushActive();
     delete wxLog::SetActiveTarget(previous);

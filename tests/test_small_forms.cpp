@@ -29,7 +29,7 @@ TEST_F(SmallFormsTest, ClosingTheViewerDestroysIt) {
     viewer->Layout();
     EXPECT_EQ(viewer->bmpImgViewer->GetPosition(), wxPoint(5, 5));
     EXPECT_TRUE(viewer->Close());
-    EXPECT_TRUE(GuiTest::pumpUntil([&] { return !viewer; }, 2000));
+    EXPECT_TRUE(GuiTest::pumpUntil([&] { return !viewer; }, GuiTest::kWindowGoneMs));
 }
 
 // The caller takes the field's text when the dialog ends with wxID_OK; the

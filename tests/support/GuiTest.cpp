@@ -50,6 +50,6 @@ void GuiTest::destroyAllWindows() {
         window->SetEvtHandlerEnabled(false);
         window->Destroy();
     }
-    pumpUntil([] { return wxTopLevelWindows.empty(); }, 2000);
+    pumpUntil([] { return wxTopLevelWindows.empty(); }, kWindowGoneMs);
     EXPECT_TRUE(wxTopLevelWindows.empty()) << "top-level windows still alive after the test";
 }

@@ -16,6 +16,13 @@ protected:
     void TearDown() override;
 
 public:
+    // How long a test waits for a window it closed or destroyed to be gone.
+    // Such a wait checks only that the window goes at all: one that stays
+    // never goes. The checking build on two busy cores took up to 1.4 s to
+    // destroy a frame with its pictures, so 15 s leaves ten times that, and
+    // a passing test waits no longer than the window takes.
+    static constexpr int kWindowGoneMs = 15000;
+
     // Runs the event loop (timers, idle, pending events and deletions) for
     // about this long.
     static void pumpEvents(int milliseconds);

@@ -6,6 +6,7 @@
 #include "settings/LangText.h"
 #include "settings/ProfileGlobals.h"
 #include "settings/SettingsGlobals.h"
+#include "support/GuiTest.h"
 #include "support/TestRoot.h"
 #include "ui/AboutAndAddress.h"
 
@@ -60,7 +61,7 @@ void destroyLeftWindows() {
         window->SetEvtHandlerEnabled(false);
         window->Destroy();
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(GuiTest::kWindowGoneMs);
     while (!wxTopLevelWindows.empty() && std::chrono::steady_clock::now() < deadline) {
         wxTheApp->Yield(true);
         wxTheApp->ProcessPendingEvents();
