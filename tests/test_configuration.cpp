@@ -530,7 +530,7 @@ TEST_F(GuiTest, EveryUploadGoesOutAtOnceToAScannerThatNeverSendsContinue) {
         EXPECT_TRUE(put.chunked);
         EXPECT_FALSE(put.hasHeader("Content-Length"));
         // The body follows its head, not the library's one-second wait.
-        EXPECT_LT(put.bodyWaitMs, 500);
+        EXPECT_LT(put.bodyWaitMs, put.kNoContinueWaitMs);
     }
     EXPECT_EQ(window->gridSetting->GetCellValue(0, 1), "300");
 }

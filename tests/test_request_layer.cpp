@@ -263,7 +263,7 @@ TEST(RequestProcedure, UploadsNeverWaitForAnInterimAnswer) {
         SCOPED_TRACE(request.method);
         EXPECT_EQ(request.body, body);
         EXPECT_FALSE(request.hasHeader("Expect"));
-        EXPECT_LT(request.bodyWaitMs, 500);
+        EXPECT_LT(request.bodyWaitMs, request.kNoContinueWaitMs);
     }
     EXPECT_TRUE(requests[0].chunked);
     EXPECT_FALSE(requests[0].hasHeader("Content-Length"));

@@ -40,6 +40,11 @@ public:
         // Milliseconds from the end of the head to the first byte of the
         // body (zero when both came together, or without a body).
         long bodyWaitMs = 0;
+        // A body that waited less than this did not wait for an interim
+        // "100 Continue": the library waits one second for one before it
+        // sends the body anyway. The 100 ms below that second leave room
+        // for a busy machine to run the client late, not for the wait.
+        static constexpr long kNoContinueWaitMs = 900;
 
         // The first value of a header, its name compared without case.
         std::string header(const std::string& name) const;
