@@ -13,13 +13,11 @@
 #include <wx/app.h>
 #include <wx/toplevel.h>
 
-#include <chrono>
 #include <clocale>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -61,13 +59,7 @@ void destroyLeftWindows() {
         window->SetEvtHandlerEnabled(false);
         window->Destroy();
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(GuiTest::kWindowGoneMs);
-    while (!wxTopLevelWindows.empty() && std::chrono::steady_clock::now() < deadline) {
-        wxTheApp->Yield(true);
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->ProcessIdle();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    GuiTest::pumpUntil([] { return wxTopLevelWindows.empty(); }, GuiTest::kWindowGoneMs);
 }
 
 class StartStateListener : public ::testing::EmptyTestEventListener {
