@@ -42,8 +42,9 @@ public:
         long bodyWaitMs = 0;
         // A body that waited less than this did not wait for an interim
         // "100 Continue": the library waits one second for one before it
-        // sends the body anyway. The 100 ms below that second leave room
-        // for a busy machine to run the client late, not for the wait.
+        // sends the body anyway. A busy machine may run the client late,
+        // but not by that second; the 100 ms under it keep the wait itself
+        // failing (it measures about 1000 ms).
         static constexpr long kNoContinueWaitMs = 900;
 
         // The first value of a header, its name compared without case.
