@@ -136,7 +136,8 @@ private:
     bool m_shown = false;
 };
 
-void setLimits(CURL* curl, scanner::Kind kind) {
+// Returns the limit in all, zero for none.
+long setLimits(CURL* curl, scanner::Kind kind) {
     const scanner::RequestLimits& limits = scanner::requestLimits();
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, limits.connectMs);
     long totalMs = 0;  // none
@@ -158,6 +159,31 @@ void setLimits(CURL* curl, scanner::Kind kind) {
     if (totalMs > 0) {
         curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, totalMs);
     }
+    return totalMs;
+}
+
+// A scanner may close a connection it kept open just as the next request
+// goes out on it. The library sends such a request again on a new
+// connection when the close shows while it waits for the answer, but not
+// when it shows while the body is still going out. Then nothing of the
+// request was taken (a write failed before it went whole, and no answer
+// came), so sending it again cannot make it happen twice.
+bool cutOnAKeptConnection(CURL* curl, CURLcode code) {
+    if (code != CURLE_SEND_ERROR) return false;
+    long newConnections = -1;
+    long answerHeadBytes = -1;
+    curl_easy_getinfo(curl, CURLINFO_NUM_CONNECTS, &newConnections);
+    curl_easy_getinfo(curl, CURLINFO_HEADER_SIZE, &answerHeadBytes);
+    return newConnections == 0 && answerHeadBytes == 0;
+}
+
+// What is left of the limit in all (`totalMs`, zero for none) after the
+// time the last try took: zero when nothing is, -1 when there is no limit.
+long leftOfLimit(CURL* curl, long totalMs) {
+    if (totalMs == 0) return -1;
+    curl_off_t spentUs = 0;
+    curl_easy_getinfo(curl, CURLINFO_TOTAL_TIME_T, &spentUs);
+    return std::max<long>(0, totalMs - static_cast<long>(spentUs / 1000));
 }
 
 // Connections stay open between requests to the same scanner: each request
@@ -228,7 +254,7 @@ Response perform(const Request& request) {
     curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(curl, CURLOPT_SHARE, sharedConnections());
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    setLimits(curl, intoFileOrMemory ? Kind::Transfer : request.kind);
+    const long totalMs = setLimits(curl, intoFileOrMemory ? Kind::Transfer : request.kind);
     if (request.followRedirects) {
         curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     }
@@ -288,6 +314,14 @@ Response perform(const Request& request) {
         curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &waiting);
         curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
         response.code = curl_easy_perform(curl);
+        const long leftMs = leftOfLimit(curl, totalMs);
+        if (cutOnAKeptConnection(curl, response.code) && leftMs != 0) {
+            // Once more, whole, on a new connection, within the same limit.
+            if (leftMs > 0) curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, leftMs);
+            curl_easy_setopt(curl, CURLOPT_FRESH_CONNECT, 1L);
+            upload = UploadBuffer(request.body.data(), request.body.size());
+            response.code = curl_easy_perform(curl);
+        }
     }
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
     long headBytes = 0;

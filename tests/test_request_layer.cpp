@@ -270,6 +270,40 @@ TEST(RequestProcedure, UploadsNeverWaitForAnInterimAnswer) {
     EXPECT_EQ(requests[1].header("Content-Length"), std::to_string(body.size()));
 }
 
+// A scanner may close a kept connection just as the next request goes out
+// on it. Whatever of that request had gone is lost with the connection, so
+// the request goes out again, whole and once, on a new one. The body here
+// is four times what a loopback connection to a server that reads nothing
+// holds (the send buffer's largest, 4 MiB by default), so that the close
+// always comes while it is still being sent.
+TEST(RequestProcedure, ABodyCutByTheScannerClosingIsSentAgainOnANewConnection) {
+    EmbeddedScanner scanner;
+    scanner.setClosing(EmbeddedScanner::Closing::UnderTheNextRequest);
+    scanner.answer("PUT", "/u", {200, "put"});
+    scanner.answer("POST", "/p", {200, "posted"});
+    std::string body(16 * 1024 * 1024, '\0');
+    for (std::size_t i = 0; i < body.size(); ++i) body[i] = static_cast<char>('a' + (i * 7) % 26);
+
+    scanner::Request status;
+    status.url = scannerUrl(scanner.address(), "/api/scanner/status");
+    ASSERT_EQ(scanner::perform(status).status, 200);  // leaves a kept connection
+    for (scanner::Method method : {scanner::Method::Put, scanner::Method::Post}) {
+        const bool put = method == scanner::Method::Put;
+        SCOPED_TRACE(put ? "PUT" : "POST");
+        scanner::Request request;
+        request.method = method;
+        request.url = scannerUrl(scanner.address(), put ? "/u" : "/p");
+        request.body = body;
+        const auto response = scanner::perform(request);
+        EXPECT_EQ(response.code, CURLE_OK) << response.errorText();
+        EXPECT_EQ(response.status, 200);
+        EXPECT_EQ(response.body, put ? "put" : "posted");
+        const auto arrived = scanner.requests(put ? "PUT" : "POST", put ? "/u" : "/p");
+        ASSERT_EQ(arrived.size(), 1u);
+        EXPECT_TRUE(arrived[0].body == body);
+    }
+}
+
 // Through the frame: a page and the log that come slowly, a byte at a time
 // and longer in all than a status read may take, arrive whole; a status
 // read from the same scanner is given up at its limit.

@@ -106,6 +106,17 @@ public:
         return !m_stopping && ms >= 0;
     }
 
+    // Waits, reading nothing, until bytes are there; false when the
+    // server stops first.
+    bool awaitUnread() {
+        while (!m_stopping) {
+            if (!m_buffer.empty()) return true;
+            pollfd p{m_fd, POLLIN, 0};
+            if (poll(&p, 1, kPollMs) > 0) return true;
+        }
+        return false;
+    }
+
     void send(const std::string& bytes) {
         std::size_t sent = 0;
         while (sent < bytes.size()) {
@@ -239,6 +250,10 @@ struct EmbeddedScanner::Impl {
                 // What arrives meanwhile stays unread, so the close
                 // resets the connection under the client's next request.
                 if (closingNow == Closing::Late) std::this_thread::sleep_for(std::chrono::milliseconds(lateNow));
+                if (closingNow == Closing::UnderTheNextRequest && connection.awaitUnread()) {
+                    shutdown(fd, SHUT_WR);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(lateNow));
+                }
             }
         }
         if (closingNow == Closing::Announced) shutdown(fd, SHUT_RDWR);

@@ -72,6 +72,11 @@ public:
         Announced,  // "Connection: close", then closed
         AtOnce,     // nothing said; closed right after the answer
         Late,       // nothing said; closed `lateMs` after the answer, unread
+        // Nothing said; kept until the next request starts to arrive, then
+        // closed for sending and, `lateMs` later, closed unread: a client
+        // still sending that request's body meets a reset. A client that
+        // opens another connection meanwhile waits until the server stops.
+        UnderTheNextRequest,
     };
     void setClosing(Closing closing, int lateMs = 30);
 
