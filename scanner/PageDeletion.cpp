@@ -6,6 +6,7 @@
 #include "scanner/Request.h"
 #include "scanner/ScannerGlobals.h"
 #include "settings/LangText.h"
+#include "ui/CloseRequests.h"
 #include "ui/MessageBox.h"
 
 #include <vector>
@@ -61,6 +62,8 @@ void VELDOFrame::On_DeleteallImage_Click(wxCommandEvent&) {
 }
 
 void VELDOFrame::DeleteallImage() {
+    // A close asked for meanwhile waits for the page in hand.
+    const closerequests::Hold running;
     if (!GetScanStatus()) {
         return;
     }
@@ -74,6 +77,10 @@ void VELDOFrame::DeleteallImage() {
     // The status timer may change the count while a box of this loop is
     // open, so the bound is read again before every page.
     for (g_lastimagecount = 1; g_lastimagecount <= g_imagescanned; ++g_lastimagecount) {
+        // The operator is closing: the pages left stay on the scanner.
+        if (closerequests::closeWaiting()) {
+            return;
+        }
         const scanner::Response response =
             deletePage(scanner::pageUrl(s_ipaddress, g_lastimagecount, mtxtSSessionId->GetValue()));
         // A page the scanner no longer holds is as good as deleted.

@@ -10,6 +10,7 @@
 #include "settings/LangText.h"
 #include "settings/SettingsGlobals.h"
 #include "settings/TextConv.h"
+#include "ui/CloseRequests.h"
 #include "ui/MessageBox.h"
 #include "ui/forms/DiagFileName.h"
 
@@ -169,6 +170,8 @@ void VELDOFrame::Getoneimage(int&, std::string& imageUrl) {
 }
 
 void VELDOFrame::On_GetAllImage_Click(wxCommandEvent&) {
+    // A close asked for meanwhile waits for the page in hand.
+    const closerequests::Hold running;
     if (!GetScanStatus() || !checklocation() || !CheckFilenameFormat()) {
         return;
     }
@@ -185,6 +188,11 @@ void VELDOFrame::On_GetAllImage_Click(wxCommandEvent&) {
     // The bound is read again every pass: the status timer may change it
     // while a box of this loop is open.
     for (g_lastimagecount = 1; g_lastimagecount <= g_imagescanned; ++g_lastimagecount) {
+        // The operator is closing: the pages not fetched yet stay on the
+        // scanner, and those staged for the merge are stored by the close.
+        if (closerequests::closeWaiting()) {
+            return;
+        }
         std::string url = scanner::pageUrl(s_ipaddress, g_lastimagecount, mtxtSSessionId->GetValue());
         if (!checkseqno()) {
             return;

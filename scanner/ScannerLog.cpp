@@ -10,11 +10,14 @@
 #include "settings/LangText.h"
 #include "settings/SettingsGlobals.h"
 #include "settings/TextConv.h"
+#include "ui/CloseRequests.h"
 #include "ui/MessageBox.h"
 
 #include <ctime>
 
 void VELDOFrame::On_bpGetLog_Clicked(wxCommandEvent&) {
+    // A close asked for meanwhile waits for the log to be saved.
+    const closerequests::Hold running;
     // Only a plain Yes ends the session; a box closed without an answer
     // leaves it open.
     if (ShowMessage(ss_ConfirmDisconnect, ss_info, wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION) != wxYES) {

@@ -7,6 +7,7 @@
 #include "support/EmbeddedScanner.h"
 #include "support/GuiTest.h"
 #include "support/LogCapture.h"
+#include "support/RealBoxes.h"
 #include "support/ScannerPresets.h"
 #include "support/ScannerSimulator.h"
 #include "support/SessionFixture.h"
@@ -22,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include <atomic>
 #include <chrono>
 
 namespace {
@@ -358,38 +360,38 @@ TEST_F(SessionTest, ClosingWithASessionEndsIt) {
     frame->Close();
     EXPECT_FALSE(b_connected);
     const auto sent = scanner.requests();
-    ASSERT_EQ(sent.size(), 2u);
-    EXPECT_EQ(sent[0].method, "GET");
-    EXPECT_EQ(sent[0].target, "/api/scanner/status");
-    EXPECT_EQ(sent[1].method, "DELETE");
-    EXPECT_EQ(sent[1].target, "/api/session?SessionId=S-17");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].method, "DELETE");
+    EXPECT_EQ(sent[0].target, "/api/session?SessionId=S-17");
     EXPECT_NE(testsupport::readFile(settings).find("\"ScannerIP\":\"" + scanner.address() + "\""), std::string::npos);
     EXPECT_TRUE(pumpUntil([&] { return !window; }, kWindowGoneMs));
 }
 
-// A status request at close that gets no answer never skips the end of the
-// session, whatever the status field still reads from the session itself.
-TEST_F(SessionTest, ClosingEndsTheSessionWhenTheStatusReadFailsWhateverTheFieldReads) {
-    const std::pair<const char*, std::size_t> cases[] = {{"Idle", 1}, {"Idle ", 1}, {"idle", 1}, {"Ready", 1}};
-    for (const auto& [status, ends] : cases) {
+// The session is ended with its identifier whatever the status field reads
+// and whatever the scanner would say of its state: nothing is asked first.
+TEST_F(SessionTest, ClosingEndsTheSessionWhateverTheStatusFieldReads) {
+    for (const char* status : {"Idle", "Idle ", "idle", "Ready"}) {
         SCOPED_TRACE(status);
         frame = TestFrame::create();
         answerLikeAScannerAgain();
         openSession();
-        scanner.setReply("GET", "/api/scanner/status", {200, "application/json", "", 0, true});
         frame->mtxtStatus->SetValue(status);
         scanner.clearRequests();
-        testsupport::LogCapture log;  // the failed status request only logs
         wxWeakRef<wxFrame> window(frame);
         frame->Close();
         EXPECT_FALSE(b_connected);
-        EXPECT_EQ(scanner.count("GET", "/api/scanner/status"), 1u);
-        EXPECT_EQ(scanner.count("DELETE", "/api/session"), ends);
+        EXPECT_EQ(scanner.count("GET", "/api/scanner/status"), 0u);
+        const auto ended = scanner.requests("DELETE", "/api/session");
+        ASSERT_EQ(ended.size(), 1u);
+        EXPECT_EQ(ended[0].target, "/api/session?SessionId=S-17");
         EXPECT_TRUE(pumpUntil([&] { return !window; }, kWindowGoneMs));
     }
 }
 
-TEST_F(SessionTest, ClosingWhenTheScannerIsIdleStillEndsTheSessionWithoutAnId) {
+// A scanner that reads "Idle" while the session is open would have its
+// status read empty the identifier: the end still names the session, so
+// that the scanner lets it go and the next start is not locked out.
+TEST_F(SessionTest, ClosingWhenTheScannerSaysIdleEndsTheSessionWithItsId) {
     openSession();
     scanner.setReply("GET", "/api/scanner/status",
                      {200, "application/json", R"({"Status":{"ScannerState":"Idle","Mdl":"M"}})"});
@@ -397,7 +399,7 @@ TEST_F(SessionTest, ClosingWhenTheScannerIsIdleStillEndsTheSessionWithoutAnId) {
     frame->Close();
     const auto ended = scanner.requests("DELETE", "/api/session");
     ASSERT_EQ(ended.size(), 1u);
-    EXPECT_EQ(ended[0].target, "/api/session?SessionId=");
+    EXPECT_EQ(ended[0].target, "/api/session?SessionId=S-17");
 }
 
 // A scanner that accepts connections and never answers, in the middle of a
@@ -459,35 +461,37 @@ TEST_F(SilentScannerSessionTest, AnEndGivenUpLeavesTheSessionOpenAndTheNextEndGo
     EXPECT_TRUE(scanner.requests().empty());
 }
 
-// Closing asks for the status as any status read does, and ends the session
-// when the scanner does not answer.
-TEST_F(SilentScannerSessionTest, ClosingReadsTheStatusWithItsUsualLimitAndStillSendsTheEnd) {
+// Closing leaves the screen at once and then ends the session within the
+// end's usual limit, with no box: nothing on screen could answer one.
+TEST_F(SilentScannerSessionTest, ClosingSendsTheEndWithItsUsualLimitAndNoBox) {
     testsupport::AnsweringOperator operatorAnswers;
     testsupport::LogCapture log;
+    frame->Show();
+    pumpEvents(100);
+    const unsigned long window = testsupport::xWindowOf(frame);
+    ASSERT_TRUE(testsupport::mappedOnTheDisplay(window));
+    std::atomic<bool> shownWhileWaiting{true};
+    scanner.onRequest([&](const EmbeddedScanner::Request&) { shownWhileWaiting = testsupport::mappedOnTheDisplay(window); });
     const auto start = std::chrono::steady_clock::now();
     frame->Close();
     const auto took = std::chrono::steady_clock::now() - start;
+    scanner.onRequest(nullptr);
 
-    // The status read's 400 ms and the end's 800 ms; the upper bound only
-    // rules out a wait without limit.
-    EXPECT_GE(took, std::chrono::milliseconds(1100));
+    // The end's 800 ms; the upper bound only rules out a wait without limit.
+    EXPECT_GE(took, std::chrono::milliseconds(700));
     EXPECT_LT(took, std::chrono::milliseconds(5000));
+    EXPECT_FALSE(shownWhileWaiting);
     EXPECT_FALSE(b_connected);
     EXPECT_TRUE(pumpUntil([] { return wxTopLevelWindows.empty(); }, kWindowGoneMs));
     const auto sent = scanner.requests();
-    ASSERT_EQ(sent.size(), 2u);
-    EXPECT_EQ(sent[0].path, "/api/scanner/status");
-    EXPECT_EQ(sent[1].method, "DELETE");
-    EXPECT_EQ(sent[1].target, "/api/session?SessionId=E-3");
-    // The status request reports to the log; the end of the session in its
-    // box, and the window closes anyway.
-    EXPECT_TRUE(log.contains(wxLOG_Message, "Timeout was reached"));
-    ASSERT_EQ(operatorAnswers.boxes().size(), 1u);
-    EXPECT_EQ(operatorAnswers.boxes()[0].message, "Timeout was reached");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].method, "DELETE");
+    EXPECT_EQ(sent[0].target, "/api/session?SessionId=E-3");
+    EXPECT_TRUE(operatorAnswers.boxes().empty());
 }
 
-// A scanner whose last status read failed is not asked again while the
-// window closes: the end goes out at once.
+// A scanner whose last status read failed still gets the end, and the box
+// of that read was the last one.
 TEST_F(SilentScannerSessionTest, ClosingAfterAFailedStatusReadGoesStraightToTheEnd) {
     testsupport::AnsweringOperator operatorAnswers;
     wxTimer timer;
@@ -503,8 +507,7 @@ TEST_F(SilentScannerSessionTest, ClosingAfterAFailedStatusReadGoesStraightToTheE
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].method, "DELETE");
     EXPECT_EQ(sent[0].target, "/api/session?SessionId=E-3");
-    ASSERT_EQ(operatorAnswers.boxes().size(), 2u);
-    EXPECT_EQ(operatorAnswers.boxes()[1].message, "Timeout was reached");
+    EXPECT_EQ(operatorAnswers.boxes().size(), 1u);
 }
 
 // The toolkit's log shows its messages in a box when the event loop next
@@ -517,6 +520,6 @@ TEST_F(SilentScannerSessionTest, NoBoxOutlivesTheWindow) {
     pumpEvents(200);
     wxLog::FlushActive();
     delete wxLog::SetActiveTarget(previous);
-    ASSERT_EQ(operatorAnswers.boxes().size(), 1u);  // the end's own, while the window was there
-    EXPECT_EQ(operatorAnswers.boxes()[0].message, "Timeout was reached");
+    EXPECT_TRUE(operatorAnswers.boxes().empty());
+    EXPECT_EQ(scanner.count("DELETE", "/api/session"), 1u);
 }

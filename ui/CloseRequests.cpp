@@ -1,34 +1,96 @@
 #include "ui/CloseRequests.h"
 
+#include <wx/dialog.h>
+#include <wx/modalhook.h>
+
 #include <gtk/gtk.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
 wxTopLevelWindow* g_window = nullptr;
-int g_boxesOpen = 0;
+int g_holds = 0;
 bool g_closeAsked = false;
 
-// Every event passes here while a box is open, before the toolkit sees it.
-void noteCloseRequest(GdkEvent* event, gpointer) {
-    if (event->type == GDK_DELETE && g_window != nullptr &&
-        event->any.window == gtk_widget_get_window(g_window->GetHandle())) {
-        g_closeAsked = true;
-    }
-    gtk_main_do_event(event);
-}
+void closeIfAsked();
 
-// The toolkit's own handling, as when no box is open.
-void handOn(GdkEvent* event, gpointer) {
-    gtk_main_do_event(event);
+// Posted from the event loop, once the code that held the close has
+// returned; a loop nested in another hold finds it held again.
+void honourLater() {
+    if (g_closeAsked && g_window != nullptr) {
+        g_window->CallAfter([] { closeIfAsked(); });
+    }
 }
 
 void closeIfAsked() {
-    // A box opened since then posts this again once it is answered.
-    if (g_boxesOpen > 0 || !g_closeAsked || g_window == nullptr) {
+    if (g_holds > 0 || !g_closeAsked || g_window == nullptr) {
         return;
     }
-    g_closeAsked = false;
     g_window->Close();
+}
+
+void noteCloseRequest(GdkEvent* event, gpointer);
+
+// The toolkit puts its own handler back after every yield: set again by
+// every hold, so that a close request that comes behind it is seen.
+void take() {
+    if (g_window != nullptr) {
+        gdk_event_handler_set(noteCloseRequest, nullptr, nullptr);
+    }
+    ++g_holds;
+}
+
+void release() {
+    if (--g_holds == 0) {
+        honourLater();
+    }
+}
+
+// Every modal dialog holds the close while it is open. A hook registered
+// later may answer a dialog without showing it, and then this one is told
+// of its end only: a dialog counts from the start it was seen at.
+class ModalDialogs : public wxModalDialogHook {
+protected:
+    int Enter(wxDialog* dialog) override {
+        m_open.push_back(dialog);
+        take();
+        return wxID_NONE;
+    }
+    void Exit(wxDialog* dialog) override {
+        const auto seen = std::find(m_open.begin(), m_open.end(), dialog);
+        if (seen == m_open.end()) {
+            return;
+        }
+        m_open.erase(seen);
+        release();
+    }
+
+private:
+    std::vector<wxDialog*> m_open;
+};
+ModalDialogs g_modalDialogs;
+
+// Every event passes here first, whatever holds the input: a close request
+// the toolkit then drops is still known.
+void noteCloseRequest(GdkEvent* event, gpointer) {
+    const bool closeRequest = event->type == GDK_DELETE && g_window != nullptr &&
+                              event->any.window == gtk_widget_get_window(g_window->GetHandle());
+    if (closeRequest) {
+        g_closeAsked = true;
+    }
+    gtk_main_do_event(event);
+    // Dropped by the toolkit although nothing holds it (a window disabled
+    // for a moment): honoured all the same.
+    if (closeRequest && g_holds == 0) {
+        honourLater();
+    }
+}
+
+// The toolkit's own handling, as when no window is watched.
+void handOn(GdkEvent* event, gpointer) {
+    gtk_main_do_event(event);
 }
 
 }  // namespace
@@ -36,25 +98,36 @@ void closeIfAsked() {
 namespace closerequests {
 
 void watch(wxTopLevelWindow* window) {
+    if (window != nullptr && g_window == nullptr) {
+        g_modalDialogs.Register();
+        gdk_event_handler_set(noteCloseRequest, nullptr, nullptr);
+    } else if (window == nullptr && g_window != nullptr) {
+        gdk_event_handler_set(handOn, nullptr, nullptr);
+        g_modalDialogs.Unregister();
+    }
     g_window = window;
     g_closeAsked = false;
 }
 
-BoxOpen::BoxOpen() {
-    if (g_boxesOpen++ == 0) {
-        gdk_event_handler_set(noteCloseRequest, nullptr, nullptr);
+bool mayCloseNow() {
+    if (g_holds > 0) {
+        g_closeAsked = true;
+        return false;
     }
+    g_closeAsked = false;
+    return true;
 }
 
-BoxOpen::~BoxOpen() {
-    if (--g_boxesOpen > 0) {
-        return;
-    }
-    gdk_event_handler_set(handOn, nullptr, nullptr);
-    // From the event loop, once the code that opened the box has returned.
-    if (g_closeAsked && g_window != nullptr) {
-        g_window->CallAfter([] { closeIfAsked(); });
-    }
+bool closeWaiting() {
+    return g_closeAsked && g_window != nullptr;
+}
+
+Hold::Hold() {
+    take();
+}
+
+Hold::~Hold() {
+    release();
 }
 
 }  // namespace closerequests

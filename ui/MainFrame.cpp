@@ -3,9 +3,17 @@
 
 #include "scanner/ScannerGlobals.h"
 #include "ui/CloseRequests.h"
+#include "ui/MessageBox.h"
+#include "ui/forms/AboutFrame.h"
+#include "ui/forms/ImgFrame.h"
 
+#include <wx/app.h>
 #include <wx/log.h>
 #include <wx/utils.h>
+
+#include <gdk/gdk.h>
+
+#include <vector>
 
 namespace {
 
@@ -42,6 +50,22 @@ private:
     wxLog* m_previous = nullptr;
 };
 
+// Hides the frame and the windows without parent it opened (the viewer, the
+// About window) at once, and destroys those: once the frame is gone too,
+// the program ends.
+void leaveTheScreen(wxTopLevelWindow* frame) {
+    frame->Hide();
+    const std::vector<wxWindow*> windows(wxTopLevelWindows.begin(), wxTopLevelWindows.end());
+    for (wxWindow* window : windows) {
+        if (dynamic_cast<ImgFrame*>(window) != nullptr || dynamic_cast<AboutFrame*>(window) != nullptr) {
+            window->Hide();
+            window->Destroy();
+        }
+    }
+    // The hiding reaches the display before anything waits on the scanner.
+    gdk_display_flush(gdk_display_get_default());
+}
+
 }  // namespace
 
 VELDOFrame::VELDOFrame(wxWindow* parent)
@@ -65,27 +89,35 @@ void VELDOFrame::OnClose(wxCloseEvent&) {
     if (m_closing) {
         return;
     }
+    // A box or an operation under way: closed once it has come to its end.
+    if (!closerequests::mayCloseNow()) {
+        return;
+    }
     m_closing = true;
+    closerequests::watch(nullptr);
     SaveLastSetting();
     // Pages staged for a merge that never came would end with the program.
     storeStagedPagesBeforeExit();
+    // Nothing of the program stays on screen while the scanner is waited
+    // for; the viewer and the About window show a session that is over.
+    tmrScanStatus.Stop();
+    tmrSession.Stop();
+    leaveTheScreen(this);
     if (b_connected) {
+        // Nothing on screen could answer a box now, and a box would bring
+        // the program back after its window had gone.
+        const NoBoxes noBoxes;
         const LogWithoutBox log;
-        // Only whether the session still needs ending hangs on the status,
-        // so a scanner whose last status read failed is not asked again:
-        // it is ended, as it would be after that read failed too. One that
-        // answered is given a status read's usual time, so that a slow
-        // scanner's end goes out on the connection the read used.
-        const bool answered = !m_scanStatusPacer.failing() && readScannerStatus();
-        // A scanner that did not answer may still hold the session, and
-        // the Status field may still read the session's own state.
-        if (!answered || mtxtStatus->GetValue() != "Idle") {
-            EndSession();
-        }
+        // Ended whatever the scanner would say of its state: a status read
+        // could only delay the end, and an "Idle" answer would empty the
+        // session identifier the end needs.
+        EndSession();
         b_connected = false;
     }
-    // The close is never refused.
+    // The close is never refused. Deleted once the event loop idles, which
+    // nothing on screen would otherwise make it do.
     Destroy();
+    wxWakeUpIdle();
 }
 
 void VELDOFrame::OnNBPageChanging(wxBookCtrlEvent&) {

@@ -66,6 +66,16 @@ void requestCloseAsTheWindowManagerDoes(unsigned long xWindow) {
     XCloseDisplay(display);
 }
 
+bool mappedOnTheDisplay(unsigned long xWindow) {
+    Display* display = XOpenDisplay(std::getenv("DISPLAY"));
+    if (display == nullptr) return false;
+    XWindowAttributes attributes{};
+    const bool mapped = XGetWindowAttributes(display, static_cast<Window>(xWindow), &attributes) != 0 &&
+                        attributes.map_state != IsUnmapped;
+    XCloseDisplay(display);
+    return mapped;
+}
+
 unsigned long xWindowOf(wxWindow* window) {
     GdkWindow* gdkWindow = gtk_widget_get_window(window->GetHandle());
     return gdkWindow == nullptr ? 0 : GDK_WINDOW_XID(gdkWindow);

@@ -38,6 +38,9 @@ private:
 // the operator clicks the close box (WM_DELETE_WINDOW), over a connection to
 // the display of its own, so it may be called from any thread.
 void requestCloseAsTheWindowManagerDoes(unsigned long xWindow);
+// Whether the display shows the window (mapped), asked over a connection
+// of its own, so it may be called from any thread.
+bool mappedOnTheDisplay(unsigned long xWindow);
 // The X window of a shown top-level window.
 unsigned long xWindowOf(wxWindow* window);
 
