@@ -19,6 +19,7 @@
 #include "BenchToolkit.h"
 
 #include <wx/evtloop.h>
+#include <wx/modalhook.h>
 
 #include <atomic>
 #include <chrono>
@@ -181,31 +182,86 @@ bool run(const Case& c) {
     return ended == c.endAnswered && close >= 0 && wxTopLevelWindows.empty();
 }
 
-// One close request, sent as the window manager sends it just as a status
-// read reaches the scanner; the boxes are the toolkit's own, each answered
-// 1 s after it opened. Seconds until the window is gone, or -1.
-double closeRequestedOnce(const Case& c) {
+// Seconds from one close request to the window leaving the screen, to the
+// end of the last box before it, and to the frame being gone (after which
+// the program ends), or -1 where it did not come.
+struct CloseTimes {
+    double offScreen = -1;
+    double lastBoxEnded = -1;
+    double gone = -1;
+};
+
+// Tells when each modal box ended.
+class BoxEnds : public wxModalDialogHook {
+public:
+    BoxEnds() { Register(); }
+    ~BoxEnds() override { Unregister(); }
+    std::atomic<long long> last{0};
+
+protected:
+    int Enter(wxDialog*) override { return wxID_NONE; }
+    void Exit(wxDialog*) override { last = Clock::now().time_since_epoch().count(); }
+};
+
+// One close request, sent as the window manager sends it: just as a status
+// read reaches the scanner (`atAStatusRead`), or at once, while the window
+// is idle and the scanner has just stopped answering. The boxes are the
+// toolkit's own, each answered 1 s after it opened.
+CloseTimes closeRequestedOnce(const Case& c, bool atAStatusRead) {
+    CloseTimes times;
     EmbeddedScanner scanner;
     auto* frame = new TestFrame(nullptr);
     frame->Show(true);
     runLoop(200);
     openSession(*frame, scanner);
-    if (!b_connected) return -1;
+    if (!b_connected) return times;
     c.stall(scanner);
     testsupport::RealBoxes boxes(kBoxReadingMs);
+    BoxEnds boxEnds;
     const unsigned long window = testsupport::xWindowOf(frame);
     std::atomic<bool> asked{false};
     std::atomic<long long> askedAt{0};
-    scanner.onRequest([&](const EmbeddedScanner::Request& request) {
-        if (asked || request.method != "GET" || request.path != "/api/session") return;
+    const auto ask = [&] {
         askedAt = Clock::now().time_since_epoch().count();
         asked = true;
         testsupport::requestCloseAsTheWindowManagerDoes(window);
+    };
+    if (atAStatusRead) {
+        scanner.onRequest([&](const EmbeddedScanner::Request& request) {
+            if (asked || request.method != "GET" || request.path != "/api/session") return;
+            ask();
+        });
+    } else {
+        ask();
+    }
+    // The display is asked from a thread of its own: the event loop may be
+    // held meanwhile.
+    std::atomic<long long> offScreenAt{0};
+    std::atomic<bool> watching{true};
+    std::thread watcher([&] {
+        while (watching && (!asked || testsupport::mappedOnTheDisplay(window)))
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (watching) offScreenAt = Clock::now().time_since_epoch().count();
     });
     runLoop(120000, [] { return wxTopLevelWindows.empty(); });
+    const auto goneAt = Clock::now();
+    watching = false;
+    watcher.join();
     scanner.onRequest(nullptr);
-    if (!wxTopLevelWindows.empty()) return -1;
-    return secondsSince(Clock::time_point(Clock::duration(askedAt.load())));
+    const auto since = [&](long long at) {
+        return at == 0 ? -1.0
+                       : std::chrono::duration<double>(Clock::duration(at) - Clock::duration(askedAt.load())).count();
+    };
+    times.offScreen = since(offScreenAt);
+    times.lastBoxEnded = boxEnds.last > askedAt ? since(boxEnds.last) : -1;
+    if (wxTopLevelWindows.empty()) times.gone = since(goneAt.time_since_epoch().count());
+    return times;
+}
+
+void printCloseTimes(const char* when, const CloseTimes& times) {
+    std::printf("  one close request %s: off the screen %5.2f s", when, times.offScreen);
+    if (times.lastBoxEnded >= 0) std::printf(" (the box before it ended at %5.2f s)", times.lastBoxEnded);
+    std::printf(", frame gone %5.2f s\n", times.gone);
 }
 
 }  // namespace
@@ -230,13 +286,17 @@ int main(int argc, char** argv) {
     std::printf("target: the window takes input at least two thirds of the minute (blocked at most a third), one box\n"
                 "open at a time; against the slow scanner, End Session and closing each done within 10 s of the\n"
                 "first request; against the silent one, both give up within their limits (End Session 15 s; the\n"
-                "close asks for no status after a failed read and sends its End Session) and the window still closes\n");
+                "close sends End Session without asking for the status) and the window still closes; one close\n"
+                "request takes the window off the screen within 1 s of the request, or of the end of the box that\n"
+                "held it\n");
     bool ok = true;
     for (const Case& c : cases) {
         ok = run(c) && ok;
-        const double closed = closeRequestedOnce(c);
-        std::printf("  one close request as the window manager sends it, boxes answered after 1 s: %5.2f s\n", closed);
-        ok = closed >= 0 && ok;
+        const CloseTimes atARead = closeRequestedOnce(c, true);
+        printCloseTimes("as a status read reaches the scanner", atARead);
+        const CloseTimes idle = closeRequestedOnce(c, false);
+        printCloseTimes("while the window is idle", idle);
+        ok = atARead.gone >= 0 && idle.gone >= 0 && ok;
     }
     return ok ? 0 : 1;
 }

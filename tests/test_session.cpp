@@ -472,8 +472,10 @@ TEST_F(SilentScannerSessionTest, ClosingSendsTheEndWithItsUsualLimitAndNoBox) {
     ASSERT_TRUE(testsupport::mappedOnTheDisplay(window));
     std::atomic<bool> shownWhileWaiting{true};
     scanner.onRequest([&](const EmbeddedScanner::Request&) { shownWhileWaiting = testsupport::mappedOnTheDisplay(window); });
+    wxWeakRef<wxFrame> alive(frame);
     const auto start = std::chrono::steady_clock::now();
-    frame->Close();
+    testsupport::requestCloseAsTheWindowManagerDoes(window);
+    EXPECT_TRUE(pumpUntil([&] { return !alive; }, kWindowGoneMs));
     const auto took = std::chrono::steady_clock::now() - start;
     scanner.onRequest(nullptr);
 

@@ -6,6 +6,7 @@
 #include "app/OperatorLocale.h"
 #include "support/DialogTesting.h"
 #include "support/ProgramState.h"
+#include "support/OnScreenDialogs.h"
 #include "support/RealBoxes.h"
 
 #include <wx/app.h>
@@ -51,7 +52,7 @@ public:
 class UnexpectedDialogHook : public wxModalDialogHook {
 protected:
     int Enter(wxDialog* dialog) override {
-        if (testsupport::RealBoxes::active()) return wxID_NONE;
+        if (testsupport::RealBoxes::active() || testsupport::OnScreenDialogs::active()) return wxID_NONE;
         reportFailure(__FILE__, __LINE__,
                       "unexpected modal " + testsupport::describeDialog(dialog) + ", answered wxID_CANCEL");
         return wxID_CANCEL;
