@@ -7,6 +7,8 @@
 
 #include "scanner/ScannerGlobals.h"
 #include "settings/SettingsGlobals.h"
+#include "support/AnsweringOperator.h"
+#include "ui/MessageBox.h"
 #include "support/OnScreenDialogs.h"
 #include "support/RealBoxes.h"
 #include "support/SamplePages.h"
@@ -188,4 +190,19 @@ TEST_F(ClosingTest, TheViewerAndTheAboutWindowGoWithTheMainWindow) {
     closeBox();
     EXPECT_TRUE(pumpUntil([] { return wxTopLevelWindows.empty(); }, kWindowGoneMs));
     EXPECT_EQ(requestsTo("/api/session", "DELETE").size(), 1u);
+}
+
+// A box answered by a hook without being shown is told of no end; it holds
+// the close only until it is gone.
+TEST_F(ClosingTest, ABoxAnsweredWithoutBeingShownHoldsNoLaterClose) {
+    destroyAllWindows();
+    testsupport::AnsweringOperator operatorAnswers;
+    // A window made after the operator's hook, so its own hook is asked
+    // first and the operator's answers the box without showing it.
+    TestFrame* later = TestFrame::create();
+    ShowMessage("The disk is full", "Error", wxOK | wxICON_ERROR);
+    ASSERT_EQ(operatorAnswers.boxes().size(), 1u);
+    wxWeakRef<wxFrame> window(later);
+    later->Close();
+    EXPECT_TRUE(pumpUntil([&] { return !window; }, kWindowGoneMs));
 }

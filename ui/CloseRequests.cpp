@@ -48,17 +48,24 @@ void release() {
     }
 }
 
-// Every modal dialog holds the close while it is open. A hook registered
-// later may answer a dialog without showing it, and then this one is told
-// of its end only: a dialog counts from the start it was seen at.
+// Every modal dialog holds the close while it is open. A hook asked after
+// this one may answer a dialog without showing it, and then no end is told:
+// such a dialog holds the close until it is destroyed.
 class ModalDialogs : public wxModalDialogHook {
 protected:
     int Enter(wxDialog* dialog) override {
         m_open.push_back(dialog);
         take();
+        dialog->Bind(wxEVT_DESTROY, [this, dialog](wxWindowDestroyEvent& event) {
+            if (event.GetEventObject() == dialog) forget(dialog);
+            event.Skip();
+        });
         return wxID_NONE;
     }
-    void Exit(wxDialog* dialog) override {
+    void Exit(wxDialog* dialog) override { forget(dialog); }
+
+private:
+    void forget(wxDialog* dialog) {
         const auto seen = std::find(m_open.begin(), m_open.end(), dialog);
         if (seen == m_open.end()) {
             return;
@@ -67,7 +74,6 @@ protected:
         release();
     }
 
-private:
     std::vector<wxDialog*> m_open;
 };
 ModalDialogs g_modalDialogs;
@@ -107,6 +113,12 @@ void watch(wxTopLevelWindow* window) {
     }
     g_window = window;
     g_closeAsked = false;
+}
+
+void unwatch(wxTopLevelWindow* window) {
+    if (window == g_window) {
+        watch(nullptr);
+    }
 }
 
 bool mayCloseNow() {

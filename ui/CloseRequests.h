@@ -16,6 +16,9 @@ namespace closerequests {
 // (the program's boxes, its own dialogs, the toolkit's log box).
 void watch(wxTopLevelWindow* window);
 
+// Stops keeping `window`'s close requests, if they are kept.
+void unwatch(wxTopLevelWindow* window);
+
 // For the close handler: true when the window may close now. Otherwise the
 // request is kept for later and false returned.
 bool mayCloseNow();

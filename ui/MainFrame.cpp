@@ -80,7 +80,7 @@ VELDOFrame::VELDOFrame(wxWindow* parent)
 }
 
 VELDOFrame::~VELDOFrame() {
-    closerequests::watch(nullptr);
+    closerequests::unwatch(this);
     scanner::setWaitIndicator(nullptr);
 }
 
@@ -94,7 +94,7 @@ void VELDOFrame::OnClose(wxCloseEvent&) {
         return;
     }
     m_closing = true;
-    closerequests::watch(nullptr);
+    closerequests::unwatch(this);
     SaveLastSetting();
     // Pages staged for a merge that never came would end with the program.
     storeStagedPagesBeforeExit();
