@@ -154,16 +154,16 @@ private:
     enum class Settled {
         Free,       // nothing was there
         Overwrite,  // "Yes": the file there makes way
-        Declined,   // the rename dialog was closed: nothing is stored
     };
     // While a file exists at `path`, asks whether to overwrite it or give a
     // new name (`name` + "." + `extension` in the output folder; `name` and
-    // `path` follow the new name).
+    // `path` follow the new name). A rename dialog closed without a name
+    // brings the question back: there is always a place for the file.
     Settled settleExistingTarget(std::string& path, std::string& name, const std::string& extension,
                                  bool showFullPath);
     // Puts the complete file `from` at `path` as settled, with `mode`; a
     // file that appeared there since is asked about in its turn. 0 when
-    // stored, ECANCELED when the operator declined, else an errno value.
+    // stored, else an errno value.
     int placeSettled(const std::string& from, std::string& path, std::string& name, const std::string& extension,
                      bool showFullPath, Settled settled, mode_t mode);
     // The staged pages stored in the output folder one by one, each under
@@ -175,9 +175,14 @@ private:
         int firstError = 0;
     };
     StoredPages storeStagedPages();
+    // The staged pages stored one by one; a box names those that could not
+    // be, which are left where they are and no longer staged.
+    void storeStagedPagesOrNameThem();
     // Before the program ends: the pages still staged are stored like the
-    // pages of a failed merge, and a box names those that could not be.
+    // pages of a failed merge.
     void storeStagedPagesBeforeExit();
+    // The end of a Get All Image run: what it staged is merged and freed.
+    void mergeStagedPages();
 
     // A tick of either timer is in progress, its request or its box, and
     // the scan-status timer's waits (scanner/TickPacing.h): boxes never pile

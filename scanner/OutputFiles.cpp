@@ -88,8 +88,18 @@ std::string libraryText(const PoDoFo::PdfError& e) {
 }  // namespace
 
 std::string extensionFromContentType(const std::string& contentType) {
-    const std::size_t slash = contentType.find('/');
-    std::string extension = slash == std::string::npos ? contentType : contentType.substr(slash + 1);
+    // Parameters ("; charset=...") and the blanks around the subtype are no
+    // part of it.
+    const std::string type = contentType.substr(0, contentType.find(';'));
+    const std::size_t slash = type.find('/');
+    std::string extension = slash == std::string::npos ? type : type.substr(slash + 1);
+    const char* const blanks = " \t";
+    const std::size_t first = extension.find_first_not_of(blanks);
+    if (first == std::string::npos) {
+        extension.clear();
+    } else {
+        extension = extension.substr(first, extension.find_last_not_of(blanks) - first + 1);
+    }
     std::replace(extension.begin(), extension.end(), '/', '_');
     return extension;
 }

@@ -13,10 +13,10 @@
 
 namespace output {
 
-// The extension a page is stored under: what follows the first "/" of its
-// content type (the whole text when there is none), parameters included.
-// Every "/" left in it becomes "_", so the scanner cannot move a page out
-// of the output folder.
+// The extension a page is stored under: the subtype of its content type,
+// what follows the first "/" (the whole type when there is none), without
+// the parameters after ";" and the blanks around it. Every "/" left in it
+// becomes "_", so the scanner cannot move a page out of the output folder.
 std::string extensionFromContentType(const std::string& contentType);
 
 // folder + "/" + name + "." + extension

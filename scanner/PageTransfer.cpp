@@ -66,10 +66,14 @@ VELDOFrame::Settled VELDOFrame::settleExistingTarget(std::string& path, std::str
         }
         // The same English title and label in every language.
         DiagFileName dialog(this, -1, "New Filename", wxDefaultPosition, wxSize(435, 149), wxDEFAULT_DIALOG_STYLE);
-        if (dialog.ShowModal() != wxID_OK) {
-            return Settled::Declined;
+        const bool ok = dialog.ShowModal() == wxID_OK;
+        const std::string given = ok ? toLocale(dialog.mtxtNewFilename->GetValue()) : std::string();
+        // Closed, or no name: the question comes again. The file is not
+        // dropped, and never hidden as "." and the extension alone.
+        if (given.empty()) {
+            continue;
         }
-        name = toLocale(dialog.mtxtNewFilename->GetValue());
+        name = given;
         path = output::targetPath(g_filelocation, name, extension);
     }
     return Settled::Free;
@@ -78,9 +82,6 @@ VELDOFrame::Settled VELDOFrame::settleExistingTarget(std::string& path, std::str
 int VELDOFrame::placeSettled(const std::string& from, std::string& path, std::string& name,
                              const std::string& extension, bool showFullPath, Settled settled, mode_t mode) {
     for (;;) {
-        if (settled == Settled::Declined) {
-            return ECANCELED;
-        }
         const bool overwrite = settled == Settled::Overwrite;
         const int error = output::placeFile(from, path, overwrite ? output::Placement::Replace
                                                                   : output::Placement::NewOnly, mode);
@@ -101,7 +102,9 @@ void VELDOFrame::Getoneimage(int&, std::string& imageUrl) {
     // Each page is received into a private file in the folder where it will
     // most likely stay, and then put in place by a rename: a page to merge
     // beside the staged pages, any other in the output folder. The place
-    // shows the old file or the whole new one, never a part.
+    // shows the old file or the whole new one, never a part. Where it is
+    // received is only a guess from the output type last read; whether it is
+    // staged is decided below by what the page is.
     const bool staging =
         chkMergePDF->IsChecked() && i_pdfindex < kMaxStagedPdfPages && g_scanneroutputformat == "PDF";
     output::PendingFile page;
@@ -144,6 +147,9 @@ void VELDOFrame::Getoneimage(int&, std::string& imageUrl) {
     }
 
     b_mergefile = false;
+    // Every PDF page is staged while "Merge PDF" is on, and the run merges
+    // whatever it staged: both follow the pages themselves, not the output
+    // type last read, which may be stale.
     const bool forMerge = extension == "pdf" && chkMergePDF->IsChecked() && i_pdfindex < kMaxStagedPdfPages;
     if (forMerge && notStaged == 0) {
         notStaged = stageForMerge(page);
@@ -164,8 +170,16 @@ void VELDOFrame::Getoneimage(int&, std::string& imageUrl) {
                             "\n" + ss_page_stored_instead + fromLocale(target),
                         ss_exclamation, wxOK | wxICON_EXCLAMATION);
         }
-    } else if (error != ECANCELED) {
+    } else {
         showFileNotWritten(target, error);
+    }
+}
+
+void VELDOFrame::mergeStagedPages() {
+    // A run ends with nothing staged: every merge holds one run's pages.
+    if (i_pdfindex > 0) {
+        mergepdf();
+        freePDFmem();
     }
 }
 
@@ -189,12 +203,16 @@ void VELDOFrame::On_GetAllImage_Click(wxCommandEvent&) {
     // while a box of this loop is open.
     for (g_lastimagecount = 1; g_lastimagecount <= g_imagescanned; ++g_lastimagecount) {
         // The operator is closing: the pages not fetched yet stay on the
-        // scanner, and those staged for the merge are stored by the close.
+        // scanner, and those fetched are merged as at the end of a run.
         if (closerequests::closeWaiting()) {
+            mergeStagedPages();
             return;
         }
         std::string url = scanner::pageUrl(s_ipaddress, g_lastimagecount, mtxtSSessionId->GetValue());
         if (!checkseqno()) {
+            // The pages fetched so far are merged all the same, so that none
+            // waits for another run's merge.
+            mergeStagedPages();
             return;
         }
         if (g_sessimagecount == 0) {
@@ -213,10 +231,7 @@ void VELDOFrame::On_GetAllImage_Click(wxCommandEvent&) {
         mtxtsqno->SetValue(fromLocale(padSequenceNumber(next, i_seqlength)));
     }
 
-    if (chkMergePDF->IsChecked() && g_scanneroutputformat == "PDF") {
-        mergepdf();
-        freePDFmem();
-    }
+    mergeStagedPages();
     ShowMessage(ss_finished_getting_image, ss_information, wxOK | wxICON_INFORMATION);
     b_scanned = false;
 }

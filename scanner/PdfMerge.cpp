@@ -16,7 +16,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -46,9 +45,6 @@ void VELDOFrame::mergepdf() {
     // The question shows the whole path, the rename stays in the output folder.
     std::string name;
     const Settled settled = settleExistingTarget(s_mergepdffilename, name, "pdf", true);
-    if (settled == Settled::Declined) {
-        return;
-    }
 
     // Written beside its place and renamed there once complete: after "Yes"
     // the old file stays whole until the new one is.
@@ -67,8 +63,6 @@ void VELDOFrame::mergepdf() {
         }
         if (error == 0) {
             merged.keep();
-        }
-        if (error == 0 || error == ECANCELED) {
             return;
         }
     }
@@ -82,18 +76,13 @@ void VELDOFrame::mergepdf() {
     ShowMessage(ss_merge_failed + fromLocale(s_mergepdffilename) + "\n" + mergeFailureReason(failure) + "\n" +
                     ss_pages_stored_singly,
                 ss_error, wxOK | wxICON_ERROR);
-    const StoredPages stored = storeStagedPages();
-    if (!stored.left.empty()) {
-        b_keepstagedpages = true;
-        ShowMessage(fileNotWritten(stored.firstTarget, stored.firstError) + "\n" + ss_pages_kept_staged, ss_error,
-                    wxOK | wxICON_ERROR);
-    }
+    // Those that cannot be stored either are left where they are, named in
+    // the box, and no longer staged: the next run's merge holds its own
+    // pages only.
+    storeStagedPagesOrNameThem();
 }
 
 void VELDOFrame::freePDFmem() {
-    if (std::exchange(b_keepstagedpages, false)) {
-        return;
-    }
     const int staged = stagedCount();
     for (int i = 0; i < staged; ++i) {
         // One already gone does not keep the others.
@@ -115,11 +104,6 @@ VELDOFrame::StoredPages VELDOFrame::storeStagedPages() {
         if (error == 0) {
             continue;
         }
-        if (error == ECANCELED) {
-            // Given up by the operator, as a single page can be.
-            std::remove(s_pdffile[i].c_str());
-            continue;
-        }
         if (stored.left.empty()) {
             stored.firstTarget = target;
             stored.firstError = error;
@@ -133,7 +117,7 @@ VELDOFrame::StoredPages VELDOFrame::storeStagedPages() {
     return stored;
 }
 
-void VELDOFrame::storeStagedPagesBeforeExit() {
+void VELDOFrame::storeStagedPagesOrNameThem() {
     if (stagedCount() == 0) {
         return;
     }
@@ -141,9 +125,15 @@ void VELDOFrame::storeStagedPagesBeforeExit() {
     if (stored.left.empty()) {
         return;
     }
+    // Their only copies: never removed, and no longer counted as staged.
+    i_pdfindex = 0;
     wxString text = fileNotWritten(stored.firstTarget, stored.firstError) + "\n" + ss_pages_left_in;
     for (const std::string& path : stored.left) {
         text << "\n" << fromLocale(path);
     }
     ShowMessage(text, ss_error, wxOK | wxICON_ERROR);
+}
+
+void VELDOFrame::storeStagedPagesBeforeExit() {
+    storeStagedPagesOrNameThem();
 }

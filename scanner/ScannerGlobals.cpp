@@ -17,7 +17,6 @@ std::string s_pdfpagename[kMaxStagedPdfPages];
 int i_pdfindex = 0;
 std::string s_mergepdffilename;
 bool b_mergefile = false;
-bool b_keepstagedpages = false;
 char* c_hostname = nullptr;
 char* c_logonname = nullptr;
 

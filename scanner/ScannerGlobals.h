@@ -39,10 +39,6 @@ extern std::string s_pdfpagename[kMaxStagedPdfPages];
 extern int i_pdfindex;
 extern std::string s_mergepdffilename;
 extern bool b_mergefile;
-// Set by a merge that failed and could not store every page one by one
-// either: the pages still staged are their only copies, and stay for the
-// next merge instead of being freed.
-extern bool b_keepstagedpages;
 
 // Host and login name, fetched once at start (256-byte buffers).
 extern char* c_hostname;

@@ -422,7 +422,6 @@ TEST(HarnessStartState, EachTestBeginsAsTheProgramDoesWhateverRanBefore) {
     s_pdffile[199] = "/tmp/staged.pdf";
     s_pdfpagename[199] = "Scan_200";
     i_pdfindex = 200;
-    b_keepstagedpages = true;
     b_lastsettingleftalone = true;
     b_profilesleftalone = true;
     i_seqlength = 3;
@@ -450,7 +449,6 @@ TEST(HarnessStartState, EachTestBeginsAsTheProgramDoesWhateverRanBefore) {
     EXPECT_EQ(s_pdffile[199], "");
     EXPECT_EQ(s_pdfpagename[199], "");
     EXPECT_EQ(i_pdfindex, 0);
-    EXPECT_FALSE(b_keepstagedpages);
     EXPECT_FALSE(b_lastsettingleftalone);
     EXPECT_FALSE(b_profilesleftalone);
     EXPECT_EQ(i_seqlength, 6);

@@ -30,16 +30,29 @@ namespace fs = std::filesystem;
 
 }  // namespace
 
-TEST(OutputNames, ExtensionIsTheSubtypeWithEverySlashReplaced) {
+TEST(OutputNames, ExtensionIsTheSubtypeAloneWithEverySlashReplaced) {
     const std::pair<const char*, const char*> cases[] = {
         {"image/jpeg", "jpeg"},
         {"image/tiff", "tiff"},
         {"application/pdf", "pdf"},
-        {"image/jpeg; charset=binary", "jpeg; charset=binary"},
         {"jpeg", "jpeg"},
         {"", ""},
+        // Parameters, in any letter case and with blanks around ";", are no
+        // part of the subtype, whose own letters stay as sent.
+        {"image/jpeg; charset=x", "jpeg"},
+        {"image/jpeg;charset=x", "jpeg"},
+        {"image/jpeg ; Charset=X", "jpeg"},
+        {"image/jpeg\t;\tCHARSET=\"a/b\"", "jpeg"},
+        {"application/pdf; a=1; b=2", "pdf"},
+        {"image/ TIFF ;", "TIFF"},
+        {"image/;charset=x", ""},
+        {"jpeg; q=1", "jpeg"},
+        {"; image/jpeg", ""},
+        // What the scanner sends cannot move the page out of the output folder.
         {"image/../../x", ".._.._x"},
+        {"image/../../x; y=1", ".._.._x"},
         {"image//", "_"},
+        {"a/b/tiff; c=d/e", "b_tiff"},
     };
     for (const auto& [contentType, extension] : cases) {
         EXPECT_EQ(output::extensionFromContentType(contentType), extension) << contentType;

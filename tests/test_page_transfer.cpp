@@ -9,6 +9,7 @@
 #include "support/DialogTesting.h"
 #include "support/GuiTest.h"
 #include "support/HardConditions.h"
+#include "support/RealDialog.h"
 #include "support/SamplePages.h"
 #include "support/SessionFixture.h"
 #include "support/ScannerPresets.h"
@@ -82,6 +83,18 @@ ExpectDialog<DiagFileName> renameTo(const char* name) {
 ExpectDialog<DiagFileName> closeRename() {
     return ExpectDialog<DiagFileName>([](DiagFileName*) { return wxID_CANCEL; });
 }
+
+// The dialog on screen, ended by Escape, by its close box, or by a click on
+// OK with the field left empty: none gives a name.
+struct NoName {
+    const char* how;
+    std::function<void(DiagFileName*)> end;
+};
+const NoName kNoName[] = {
+    {"Escape", [](DiagFileName*) { testsupport::pressKey(WXK_ESCAPE); }},
+    {"close box", [](DiagFileName* d) { testsupport::clickCloseBox(d); }},
+    {"OK on an empty field", [](DiagFileName* d) { testsupport::clickOn(d->sdbFilenameOK); }},
+};
 
 ExpectMessageBox finished() {
     return ExpectMessageBox("Finished Getting Image", "Information", wxOK | wxICON_INFORMATION);
@@ -351,15 +364,39 @@ TEST_F(PageTransferTest, ExistingFileIsOverwrittenOrRenamedOnlyWhenTheOperatorSa
     EXPECT_EQ(readFile(out + "/Taken.jpeg"), "taken");
     EXPECT_EQ(readFile(out + "/Free.jpeg"), "new");
 
+    // No name, or the dialog closed: the question comes again, until the
+    // page has a place.
     reset();
-    wxTEST_DIALOG(fetch(1, "Scan"), ExpectMessageBox(question, "info", kQuestion, wxID_NO), renameTo(""));
-    EXPECT_EQ(readFile(out + "/.jpeg"), "new");
-
-    reset();
-    wxTEST_DIALOG(fetch(1, "Scan"), ExpectMessageBox(question, "info", kQuestion, wxID_NO), closeRename());
+    wxTEST_DIALOG(fetch(1, "Scan"), ExpectMessageBox(question, "info", kQuestion, wxID_NO), renameTo(""),
+                  ExpectMessageBox(question, "info", kQuestion, wxID_NO), closeRename(),
+                  ExpectMessageBox(question, "info", kQuestion, wxID_YES));
     EXPECT_EQ(namesIn(out), (std::set<std::string>{"Scan.jpeg", "Taken.jpeg"}));
-    EXPECT_EQ(readFile(out + "/Scan.jpeg"), "old");
+    EXPECT_EQ(readFile(out + "/Scan.jpeg"), "new");
     EXPECT_TRUE(namesIn(s_tmppath).empty());
+}
+
+// The real dialog ended without a name never stores the page as ".jpeg"
+// and never drops it: the question comes again, and the page goes where
+// the operator then says.
+TEST_F(PageTransferTest, ARenameEndedWithoutANameAsksAgainAndThePageIsKept) {
+    const wxString question = wxString("Scan.jpeg") + kExists;
+    servePage(1, "image/jpeg", "new");
+    writeFile(out + "/Scan.jpeg", "old");
+    std::set<std::string> expected{"Scan.jpeg"};
+    int n = 0;
+    for (const NoName& way : kNoName) {
+        SCOPED_TRACE(way.how);
+        const std::string kept = "Kept-" + std::to_string(++n);
+        wxTEST_DIALOG(fetch(1, "Scan"), ExpectMessageBox(question, "info", kQuestion, wxID_NO),
+                      ExpectRealDialog<DiagFileName>(way.end), ExpectMessageBox(question, "info", kQuestion, wxID_NO),
+                      renameTo(kept.c_str()));
+        expected.insert(kept + ".jpeg");
+        EXPECT_EQ(namesIn(out), expected);
+        EXPECT_EQ(readFile(out + "/" + kept + ".jpeg"), "new");
+        EXPECT_EQ(readFile(out + "/Scan.jpeg"), "old");
+        EXPECT_TRUE(namesIn(s_tmppath).empty());
+    }
+    EXPECT_EQ(pageRequests(), std::size(kNoName));
 }
 
 TEST_F(PageTransferTest, PdfPagesAreStagedApartWhileMergingAndStoredOnceTheListIsFull) {
@@ -466,43 +503,105 @@ TEST_F(PageTransferTest, RefusedRunsFetchNothing) {
     EXPECT_TRUE(namesIn(out).empty());
 }
 
-TEST_F(PageTransferTest, MergeRunJoinsThePdfPagesOfThisAndEarlierRunsInOrder) {
+// Whether a page is staged and whether the run merges follow the pages
+// themselves, not the output type last read, which may say otherwise or be
+// stale after a read-back that failed: when the run says it is finished
+// every page is in the output folder, and a merged file holds the PDF pages
+// of its own run, in order.
+TEST_F(PageTransferTest, EachRunMergesThePdfPagesItFetchedWhateverTheOutputTypeLastRead) {
+    frame->chkMergePDF->SetValue(true);
+    auto readConfiguration = [&](const char* outputType) {
+        std::string answer = testsupport::sampleConfiguration();
+        answer.replace(answer.find("\"Images\""), 8, std::string("\"") + outputType + "\"");
+        scanner.setReply("GET", "/api/session/configuration", {200, "application/json", answer});
+        frame->GetConfig();
+    };
+    auto readConfigurationFails = [&] {
+        scanner.setReply("GET", "/api/session/configuration", {200, "application/json", "not json"});
+        wxTEST_DIALOG(frame->GetConfig(),
+                      ExpectMessageBox("The scanner sent an answer that cannot be read", "Error", wxOK | wxICON_ERROR));
+    };
+    const std::string jpeg = "a jpeg page";
+    auto pdf = [](int run, int page) { return samplepages::pdf("run " + std::to_string(run) + " page " + std::to_string(page)); };
+    auto contents = [](const std::string& path) {
+        std::vector<std::string> pages;
+        for (int i = 0; i < pdfPageCount(path); ++i) {
+            const std::string content = pdfPageContent(path, i);
+            const std::size_t open = content.find("(run ");
+            pages.push_back(open == std::string::npos ? content : content.substr(open + 1, content.find(')', open) - open - 1));
+        }
+        return pages;
+    };
+    using Pages = std::vector<std::string>;
+
+    // The configuration says "Images", the pages come as PDF.
+    readConfiguration("Images");
+    ASSERT_EQ(g_scanneroutputformat, "Images");
+    for (int page = 1; page <= 3; ++page) servePage(page, "application/pdf", pdf(1, page));
+    finishedScan(3, "001");
+    wxTEST_DIALOG(frame->On_GetAllImage_Click(click), finished());
+    EXPECT_EQ(namesIn(out), std::set<std::string>{"Page_001.pdf"});
+    EXPECT_EQ(contents(out + "/Page_001.pdf"), (Pages{"run 1 page 1", "run 1 page 2", "run 1 page 3"}));
+    EXPECT_TRUE(namesIn(s_tmppath).empty());
+
+    // Switched to PDF: the next merge holds its own run's pages only.
+    readConfiguration("SinglePageColorPDFPlus2TIFs");
+    ASSERT_EQ(g_scanneroutputformat, "PDF");
+    for (int page = 1; page <= 3; ++page) servePage(page, "application/pdf", pdf(2, page));
+    finishedScan(3, "004");
+    wxTEST_DIALOG(frame->On_GetAllImage_Click(click), finished());
+    EXPECT_EQ(namesIn(out), (std::set<std::string>{"Page_001.pdf", "Page_004.pdf"}));
+    EXPECT_EQ(contents(out + "/Page_004.pdf"), (Pages{"run 2 page 1", "run 2 page 2", "run 2 page 3"}));
+    EXPECT_TRUE(namesIn(s_tmppath).empty());
+
+    // The read-back failed, "PDF" is stale: the images are stored one by
+    // one, the one PDF page among them is merged alone.
+    readConfigurationFails();
+    ASSERT_EQ(g_scanneroutputformat, "PDF");
+    servePage(1, "image/jpeg", jpeg);
+    servePage(2, "application/pdf", pdf(3, 2));
+    servePage(3, "image/jpeg", jpeg);
+    finishedScan(3, "007");
+    wxTEST_DIALOG(frame->On_GetAllImage_Click(click), finished());
+    EXPECT_EQ(namesIn(out), (std::set<std::string>{"Page_001.pdf", "Page_004.pdf", "Page_007.jpeg", "Page_008.pdf",
+                                                   "Page_009.jpeg"}));
+    EXPECT_EQ(readFile(out + "/Page_009.jpeg"), jpeg);
+    EXPECT_EQ(contents(out + "/Page_008.pdf"), Pages{"run 3 page 2"});
+    EXPECT_TRUE(namesIn(s_tmppath).empty());
+
+    // "Images" stale after a failed read-back, the pages PDF.
+    readConfiguration("Images");
+    readConfigurationFails();
+    ASSERT_EQ(g_scanneroutputformat, "Images");
+    for (int page = 1; page <= 2; ++page) servePage(page, "application/pdf", pdf(4, page));
+    finishedScan(2, "010");
+    wxTEST_DIALOG(frame->On_GetAllImage_Click(click), finished());
+    EXPECT_EQ(namesIn(out).size(), 6u);
+    EXPECT_EQ(contents(out + "/Page_010.pdf"), (Pages{"run 4 page 1", "run 4 page 2"}));
+    EXPECT_TRUE(namesIn(s_tmppath).empty());
+    EXPECT_EQ(i_pdfindex, 0);
+    EXPECT_EQ(frame->mtxtsqno->GetValue(), "012");
+    EXPECT_FALSE(b_scanned);
+}
+
+// A run stopped by the sequence number (past the largest it takes) merges
+// the pages it fetched; the next run's merge does not take them in.
+TEST_F(PageTransferTest, ARunStoppedByTheSequenceNumberMergesWhatItFetched) {
     frame->chkMergePDF->SetValue(true);
     for (int page = 1; page <= 3; ++page) servePage(page, "application/pdf", samplepages::pdf("page " + std::to_string(page)));
+    finishedScan(3, "2147483646");
+    wxTEST_DIALOG(frame->On_GetAllImage_Click(click), ExpectMessageBox("Sequence Number", "Error", wxOK | wxICON_ERROR));
+    EXPECT_EQ(pageRequests(), 2u);
+    EXPECT_EQ(namesIn(out), std::set<std::string>{"Page_2147483646.pdf"});
+    ASSERT_EQ(pdfPageCount(out + "/Page_2147483646.pdf"), 2);
+    EXPECT_NE(pdfPageContent(out + "/Page_2147483646.pdf", 1).find("(page 2)"), std::string::npos);
+    EXPECT_TRUE(namesIn(s_tmppath).empty());
+    EXPECT_TRUE(b_scanned);
 
-    // Not a PDF output type: the pages stay staged for a later merge.
-    g_scanneroutputformat = "Images";
     finishedScan(1, "001");
     wxTEST_DIALOG(frame->On_GetAllImage_Click(click), finished());
-    EXPECT_EQ(i_pdfindex, 1);
-    EXPECT_TRUE(namesIn(out).empty());
-
-    g_scanneroutputformat = "PDF";
-    finishedScan(3, "002");
-    wxTEST_DIALOG(frame->On_GetAllImage_Click(click), finished());
-    // Named after the first staged page, the earlier run's.
-    EXPECT_EQ(namesIn(out), std::set<std::string>{"Page_001.pdf"});
-    const std::string merged = out + "/Page_001.pdf";
-    ASSERT_EQ(pdfPageCount(merged), 4);
-    const char* order[] = {"(page 1)", "(page 1)", "(page 2)", "(page 3)"};
-    for (int i = 0; i < 4; ++i) EXPECT_NE(pdfPageContent(merged, i).find(order[i]), std::string::npos) << i;
-    EXPECT_EQ(i_pdfindex, 0);
+    ASSERT_EQ(pdfPageCount(out + "/Page_001.pdf"), 1);
     EXPECT_TRUE(namesIn(s_tmppath).empty());
-    EXPECT_EQ(frame->mtxtsqno->GetValue(), "005");
-
-    // A scan without pages still runs the merge step for what is staged.
-    servePage(1, "application/pdf", samplepages::pdf("left over"));
-    g_scanneroutputformat = "Images";
-    finishedScan(1, "010");
-    wxTEST_DIALOG(frame->On_GetAllImage_Click(click), finished());
-    g_scanneroutputformat = "PDF";
-    finishedScan(0, "011");
-    scanner.clearRequests();
-    wxTEST_DIALOG(frame->On_GetAllImage_Click(click), finished());
-    EXPECT_EQ(pageRequests(), 0u);
-    EXPECT_EQ(pdfPageCount(out + "/Page_010.pdf"), 1);
-    EXPECT_TRUE(namesIn(s_tmppath).empty());
-    EXPECT_FALSE(b_scanned);
 }
 
 TEST_F(PageTransferTest, FullStagedListStoresFurtherPagesAndTheMergeHoldsTheFirst200) {
@@ -585,7 +684,9 @@ TEST_F(PageTransferTest, YesKeepsTheOldMergedFileWholeWhenTheNewOneCannotBeWritt
     EXPECT_TRUE(namesIn(s_tmppath).empty());
 }
 
-TEST_F(PageTransferTest, PagesAMergeCouldNotStoreEitherWaitForTheNextMerge) {
+// Their only copies are left where they are and named; the next run's
+// merge holds its own page only.
+TEST_F(PageTransferTest, PagesAMergeCouldNotStoreEitherAreLeftAndNamedNotMergedLater) {
     if (!testsupport::AsUnprivilegedUser::possible()) GTEST_SKIP() << "acting as another user needs root";
     frame->chkMergePDF->SetValue(true);
     g_scanneroutputformat = "PDF";
@@ -594,6 +695,7 @@ TEST_F(PageTransferTest, PagesAMergeCouldNotStoreEitherWaitForTheNextMerge) {
     finishedScan(2);
     // Staged pages may be kept, the output folder is not the operator's.
     fs::permissions(s_tmppath, fs::perms::all | fs::perms::sticky_bit);
+    std::string left[2];
     {
         testsupport::AsUnprivilegedUser operatorOnly;
         wxTEST_DIALOG(
@@ -602,34 +704,46 @@ TEST_F(PageTransferTest, PagesAMergeCouldNotStoreEitherWaitForTheNextMerge) {
                                                 "/Page_001.pdf\nPermission denied\nThe pages are stored one by one "
                                                 "in the output folder instead."),
                              "Error", wxOK | wxICON_ERROR),
-            ExpectMessageBox(wxString::FromUTF8("The file could not be written: " + out +
-                                                "/Page_001.pdf\nPermission denied\nThe pages that could not be "
-                                                "stored are kept for the next merge."),
-                             "Error", wxOK | wxICON_ERROR),
+            ExpectMessageBoxMatching(
+                [&](const wxString& text) {
+                    left[0] = s_pdffile[0];
+                    left[1] = s_pdffile[1];
+                    return text == wxString::FromUTF8("The file could not be written: " + out +
+                                                      "/Page_001.pdf\nPermission denied\nThese PDF pages could not "
+                                                      "be stored and were left in the temporary folder, which the "
+                                                      "system may empty when it starts again; copy them elsewhere "
+                                                      "to keep them:\n" +
+                                                      left[0] + "\n" + left[1]);
+                },
+                "the box naming both staged pages", "Error", wxOK | wxICON_ERROR),
             finished());
     }
-    EXPECT_EQ(i_pdfindex, 2);
+    EXPECT_EQ(i_pdfindex, 0);
     EXPECT_EQ(namesIn(s_tmppath).size(), 2u);
+    EXPECT_EQ(readFile(left[0]), samplepages::pdf("first"));
+    EXPECT_EQ(readFile(left[1]), samplepages::pdf("second"));
     EXPECT_TRUE(namesIn(out).empty());
 
-    // The next run, with a folder that takes files, merges them with its page.
+    // The next run, with a folder that takes files, merges its own page.
     servePage(1, "application/pdf", samplepages::pdf("third"));
     finishedScan(1, "003");
     wxTEST_DIALOG(frame->On_GetAllImage_Click(click), finished());
-    EXPECT_EQ(namesIn(out), std::set<std::string>{"Page_001.pdf"});
-    ASSERT_EQ(pdfPageCount(out + "/Page_001.pdf"), 3);
-    EXPECT_NE(pdfPageContent(out + "/Page_001.pdf", 2).find("(third)"), std::string::npos);
-    EXPECT_TRUE(namesIn(s_tmppath).empty());
+    EXPECT_EQ(namesIn(out), std::set<std::string>{"Page_003.pdf"});
+    ASSERT_EQ(pdfPageCount(out + "/Page_003.pdf"), 1);
+    EXPECT_NE(pdfPageContent(out + "/Page_003.pdf", 0).find("(third)"), std::string::npos);
+    // The pages left are the operator's to copy: never removed.
+    EXPECT_EQ(namesIn(s_tmppath).size(), 2u);
+    EXPECT_EQ(readFile(left[0]), samplepages::pdf("first"));
 }
 
+// Pages are staged only while a run is on, before its merge: the window
+// closed then.
 TEST_F(PageTransferTest, PagesStillStagedAreStoredWhenTheProgramCloses) {
     frame->chkMergePDF->SetValue(true);
-    // Not a PDF output type: no merge step, the pages stay staged.
-    g_scanneroutputformat = "Images";
     servePage(1, "application/pdf", samplepages::pdf("first"));
     servePage(2, "application/pdf", samplepages::pdf("second"));
-    finishedScan(2);
-    wxTEST_DIALOG(frame->On_GetAllImage_Click(click), finished());
+    fetch(1, "Page_001");
+    fetch(2, "Page_002");
     ASSERT_EQ(i_pdfindex, 2);
     writeFile(out + "/Page_002.pdf", "older");
 
@@ -641,11 +755,10 @@ TEST_F(PageTransferTest, PagesStillStagedAreStoredWhenTheProgramCloses) {
 
 TEST_F(PageTransferTest, StagedPagesThatCannotBeStoredAtCloseAreLeftAndNamed) {
     frame->chkMergePDF->SetValue(true);
-    g_scanneroutputformat = "Images";
     servePage(1, "application/pdf", samplepages::pdf("first"));
     servePage(2, "application/pdf", samplepages::pdf("second"));
-    finishedScan(2);
-    wxTEST_DIALOG(frame->On_GetAllImage_Click(click), finished());
+    fetch(1, "Page_001");
+    fetch(2, "Page_002");
     ASSERT_EQ(i_pdfindex, 2);
     const std::string left[] = {s_pdffile[0], s_pdffile[1]};
 
@@ -701,13 +814,20 @@ TEST_F(PageTransferTest, APageThatCannotBeStagedIsStoredInTheOutputFolderAndTheB
     EXPECT_EQ(namesIn(out), (std::set<std::string>{"Scan-PDF.pdf", "Scan-Images.pdf"}));
     EXPECT_TRUE(namesIn(s_tmppath).empty());
 
-    // A page the operator then declines to store gets no such box.
+    // A page that cannot be stored where the operator says gets no such
+    // box, only the failure's.
     writeFile(out + "/Scan-PDF.pdf", "older");
+    fs::create_directory(out + "/Taken.pdf");
     g_scanneroutputformat = "PDF";
     {
         testsupport::AsUnprivilegedUser operatorOnly;
         wxTEST_DIALOG(fetch(1, "Scan-PDF"),
-                      ExpectMessageBox(wxString("Scan-PDF.pdf") + kExists, "info", kQuestion, wxID_NO), closeRename());
+                      ExpectMessageBox(wxString("Scan-PDF.pdf") + kExists, "info", kQuestion, wxID_NO),
+                      renameTo("Taken"),
+                      ExpectMessageBox(wxString("Taken.pdf") + kExists, "info", kQuestion, wxID_YES),
+                      ExpectMessageBox(wxString::FromUTF8("The file could not be written: " + out +
+                                                          "/Taken.pdf\nIs a directory"),
+                                       "Error", wxOK | wxICON_ERROR));
     }
     EXPECT_EQ(readFile(out + "/Scan-PDF.pdf"), "older");
 }

@@ -6,6 +6,7 @@
 #include "support/DialogTesting.h"
 #include "support/GuiTest.h"
 #include "support/HardConditions.h"
+#include "support/RealDialog.h"
 #include "support/SamplePages.h"
 #include "support/TestFrame.h"
 #include "support/TestRoot.h"
@@ -20,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include <unistd.h>
 
@@ -210,13 +212,18 @@ TEST_F(PdfMergeTest, ExistingMergedFileIsAskedAboutWithItsFullPath) {
     EXPECT_EQ(inspect(out + "/Third.pdf").pageContents.size(), 1u);
     frame->freePDFmem();
 
-    // No and the dialog closed: nothing written, the staged pages still go.
+    // No and the dialog ended without a name (Escape on screen, OK on an
+    // empty field): the question comes again; never a hidden ".pdf", never
+    // the pages dropped.
     s_mergepdffilename = out + "/Scan_001.pdf";
     stage({"p1", "p2"});
     wxTEST_DIALOG(frame->mergepdf(), ExpectMessageBox(question, "info", kQuestion, wxID_NO),
-                  ExpectDialog<DiagFileName>([](DiagFileName*) { return wxID_CANCEL; }));
+                  ExpectRealDialog<DiagFileName>([](DiagFileName*) { testsupport::pressKey(WXK_ESCAPE); }),
+                  ExpectMessageBox(question, "info", kQuestion, wxID_NO), rename(""),
+                  ExpectMessageBox(question, "info", kQuestion, wxID_NO), rename("Fourth"));
     EXPECT_EQ(readFile(out + "/Scan_001.pdf"), "older");
-    EXPECT_EQ(namesIn(out).size(), 3u);
+    EXPECT_EQ(inspect(out + "/Fourth.pdf").pageContents.size(), 2u);
+    EXPECT_EQ(namesIn(out), (std::set<std::string>{"Scan_001.pdf", "Renamed.pdf", "Third.pdf", "Fourth.pdf"}));
     frame->freePDFmem();
     EXPECT_TRUE(namesIn(s_tmppath).empty());
 }

@@ -2,6 +2,7 @@
 // callers use them.
 #include "support/DialogTesting.h"
 #include "support/GuiTest.h"
+#include "support/RealDialog.h"
 
 #include "ui/forms/AboutFrame.h"
 #include "ui/forms/DiagFileName.h"
@@ -68,6 +69,47 @@ TEST_F(SmallFormsTest, OkOnAnEmptyFieldGivesAnEmptyName) {
     EXPECT_EQ(result, wxID_OK);
     EXPECT_EQ(utf8(dialog->mtxtNewFilename->GetValue()), "");
     dialog->Destroy();
+}
+
+// On screen, in its own modal loop: a name typed and OK gives it, while
+// Escape and the close box give no OK, whatever the field holds. With OK its
+// only button the toolkit would take both for OK.
+TEST_F(SmallFormsTest, OnlyOkEndsTheDialogWithOkEscapeAndTheCloseBoxDoNot) {
+    struct Case {
+        const char* what;
+        const char* typed;
+        std::function<void(DiagFileName*)> end;
+        int result;
+    };
+    const Case cases[] = {
+        {"OK", "Mine", [](DiagFileName* d) { testsupport::clickOn(d->sdbFilenameOK); }, wxID_OK},
+        {"OK on an empty field", "", [](DiagFileName* d) { testsupport::clickOn(d->sdbFilenameOK); }, wxID_OK},
+        {"Escape", "Mine", [](DiagFileName*) { testsupport::pressKey(WXK_ESCAPE); }, wxID_CANCEL},
+        {"Escape on an empty field", "", [](DiagFileName*) { testsupport::pressKey(WXK_ESCAPE); }, wxID_CANCEL},
+        {"close box", "Mine", [](DiagFileName* d) { testsupport::clickCloseBox(d); }, wxID_CANCEL},
+    };
+    auto* parent = new wxFrame(nullptr, wxID_ANY, "parent");
+    parent->Show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* dialog = new DiagFileName(parent, wxID_ANY, "New Filename", wxDefaultPosition, wxSize(435, 149),
+                                        wxDEFAULT_DIALOG_STYLE);
+        int result = wxID_NONE;
+        wxString typed;
+        wxTEST_DIALOG(result = dialog->ShowModal(), ExpectRealDialog<DiagFileName>([&](DiagFileName* shown) {
+                          if (*c.typed != '\0') {
+                              testsupport::typeText(c.typed);
+                              GuiTest::pumpUntil([&] { return shown->mtxtNewFilename->GetValue() == c.typed; },
+                                                 5000);
+                          }
+                          typed = shown->mtxtNewFilename->GetValue();
+                          c.end(shown);
+                      }));
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(utf8(typed), c.typed);
+        EXPECT_FALSE(dialog->IsShown());
+        dialog->Destroy();
+    }
 }
 
 TEST_F(SmallFormsTest, AboutWindowKeepsRoomForTheScannerPicture) {

@@ -25,10 +25,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(path.compare(0, folder.size() + 1, folder + "/") == 0);
     FUZZ_CHECK(path.find('/', folder.size() + 1) == std::string::npos);
 
-    const std::string subtype = pageimage::contentSubtype(contentType);
-    std::string slashless = subtype;
+    // The subtype alone: no parameter, no blank around it, and nothing that
+    // is not in the content type.
+    FUZZ_CHECK(extension.find(';') == std::string::npos);
+    FUZZ_CHECK(extension.empty() || (extension.front() != ' ' && extension.front() != '\t' &&
+                                     extension.back() != ' ' && extension.back() != '\t'));
+    std::string slashless = contentType;
     std::replace(slashless.begin(), slashless.end(), '/', '_');
-    FUZZ_CHECK(slashless == extension);
+    FUZZ_CHECK(slashless.find(extension) != std::string::npos);
+
+    const std::string subtype = pageimage::contentSubtype(contentType);
     const wxBitmapType decoder = pageimage::decoderFor(subtype);
     FUZZ_CHECK(!pageimage::isPdf(subtype) || decoder == wxBITMAP_TYPE_XPM);
     FUZZ_CHECK(decoder == wxBITMAP_TYPE_JPEG || decoder == wxBITMAP_TYPE_TIFF || decoder == wxBITMAP_TYPE_XPM);

@@ -65,6 +65,14 @@ const MessageCall* openMessageCall(const wxString& message, const wxString& capt
 // dialog's return codes wxID_OK...; any other value is returned unchanged.
 int dialogReturnCode(int answer);
 
+// What an expectation answers to let its dialog run for real (its own modal
+// loop, the toolkit's handling of keys and of the close box) instead of
+// answering in its place (support/RealDialog.h).
+constexpr int kRunForReal = -7001;
+// The dialog let run for real now, if any; the test main's catch-all lets
+// it through.
+wxDialog*& dialogRunForReal();
+
 // The hook behind wxTEST_DIALOG: failures become gtest failures at the
 // location of the wxTEST_DIALOG, and a dialog that no expectation accepts is
 // answered wxID_CANCEL instead of being shown.
@@ -76,6 +84,10 @@ public:
 protected:
     int Enter(wxDialog* dialog) override {
         const int answer = wxTestingModalHook::Enter(dialog);
+        if (answer == kRunForReal) {
+            dialogRunForReal() = dialog;
+            return wxID_NONE;
+        }
         return answer == wxID_NONE ? wxID_CANCEL : answer;
     }
 

@@ -52,12 +52,16 @@ public:
 class UnexpectedDialogHook : public wxModalDialogHook {
 protected:
     int Enter(wxDialog* dialog) override {
-        if (testsupport::RealBoxes::active() || testsupport::OnScreenDialogs::active()) return wxID_NONE;
+        if (testsupport::RealBoxes::active() || testsupport::OnScreenDialogs::active() ||
+            dialog == testsupport::dialogRunForReal())
+            return wxID_NONE;
         reportFailure(__FILE__, __LINE__,
                       "unexpected modal " + testsupport::describeDialog(dialog) + ", answered wxID_CANCEL");
         return wxID_CANCEL;
     }
-    void Exit(wxDialog*) override {}
+    void Exit(wxDialog* dialog) override {
+        if (dialog == testsupport::dialogRunForReal()) testsupport::dialogRunForReal() = nullptr;
+    }
 };
 
 void onAssert(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg) {

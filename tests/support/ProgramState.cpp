@@ -94,7 +94,6 @@ void recordStartState() {
     keep(i_pdfindex);
     keep(s_mergepdffilename);
     keep(b_mergefile);
-    keep(b_keepstagedpages);
     keepNameBuffer(c_hostname);
     keepNameBuffer(c_logonname);
 

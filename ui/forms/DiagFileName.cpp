@@ -26,7 +26,20 @@ DiagFileName::DiagFileName(wxWindow* parent, wxWindowID id, const wxString& titl
     sdbFilename->Realize();
     grid->Add(sdbFilename, wxGBPosition(2, 3), wxGBSpan(1, 1), wxEXPAND, 5);
 
+    // Escape and the close box end the dialog without a name. With OK as
+    // its only button the toolkit would take either for OK.
+    SetEscapeId(wxID_CANCEL);
+    Bind(wxEVT_CHAR_HOOK, &DiagFileName::onCharHook, this);
+
     SetSizer(grid);
     Layout();
     Centre(wxBOTH);
+}
+
+void DiagFileName::onCharHook(wxKeyEvent& event) {
+    if (IsEscapeKey(event)) {
+        EndDialog(wxID_CANCEL);
+        return;
+    }
+    event.Skip();
 }

@@ -1,5 +1,6 @@
 // The new-file-name question: a label, a text field and an OK button. The
-// caller shows it modally and reads the field when it ends with wxID_OK.
+// caller shows it modally and reads the field when it ends with wxID_OK;
+// Escape and the close box end it with wxID_CANCEL.
 #pragma once
 
 #include <wx/button.h>
@@ -18,4 +19,7 @@ public:
     wxTextCtrl* mtxtNewFilename;
     wxStdDialogButtonSizer* sdbFilename;
     wxButton* sdbFilenameOK;
+
+private:
+    void onCharHook(wxKeyEvent& event);
 };
