@@ -581,6 +581,8 @@ TEST(RequestProcedure, ARequestWhoseAnswerHadBegunIsNotSentAgain) {
         // The answer's head came while the body was going out, then the
         // connection was reset under it.
         {scanner::Method::Put, "PUT", Cut::AnsweredUnderTheBody, large, CURLE_SEND_ERROR},
+        // The same on the new connection a POST goes out on.
+        {scanner::Method::Post, "POST", Cut::AnsweredUnderTheBody, large, CURLE_SEND_ERROR},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + (c.cut == Cut::PartAnswered ? " part answered" : " answered early"));
@@ -600,6 +602,6 @@ TEST(RequestProcedure, ARequestWhoseAnswerHadBegunIsNotSentAgain) {
         EXPECT_EQ(response.code, c.code) << response.errorText();
         const auto arrived = scanner.requests(c.name, "/act");
         ASSERT_EQ(arrived.size(), 1u);
-        EXPECT_TRUE(arrived[0].keptConnection);
+        EXPECT_EQ(arrived[0].keptConnection, request.mayRepeat());
     }
 }
