@@ -142,9 +142,9 @@ private:
     void resetOffline();
     // GetScannerStatus: true when the scanner's answer was shown.
     bool readScannerStatus();
-    // After a Start Scan that was given up: whether the scan status, read
-    // without any box, shows a scan running or more pages than
-    // `scannedBefore`.
+    // After a Start Scan that was given up: whether the scan status, watched
+    // without any box for a while (RequestLimits::startWatchMs), shows a
+    // scan running or more pages than `scannedBefore`.
     bool scanHasStarted(int scannedBefore);
     // The scan-status request with its failure boxes; nothing on failure.
     std::optional<SessionStatusRecord> readScanStatus();

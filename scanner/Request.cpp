@@ -167,7 +167,9 @@ long setLimits(CURL* curl, scanner::Kind kind) {
 // connection when the close shows while it waits for the answer, but not
 // when it shows while the body is still going out. Then nothing of the
 // request was taken (a write failed before it went whole, and no answer
-// came), so sending it again cannot make it happen twice.
+// came), so sending it again cannot make it happen twice. A request cut on
+// a new connection, or after its answer began, is not sent again: the
+// scanner may have taken it.
 bool cutOnAKeptConnection(CURL* curl, CURLcode code) {
     if (code != CURLE_SEND_ERROR) return false;
     long newConnections = -1;
@@ -192,21 +194,33 @@ long leftOfLimit(CURL* curl, long totalMs) {
 // page.
 class SharedConnections {
 public:
-    SharedConnections() : m_share(curl_share_init()) {
-        if (m_share == nullptr) return;
-        curl_share_setopt(m_share, CURLSHOPT_LOCKFUNC, &SharedConnections::lock);
-        curl_share_setopt(m_share, CURLSHOPT_UNLOCKFUNC, &SharedConnections::unlock);
-        curl_share_setopt(m_share, CURLSHOPT_USERDATA, this);
-        curl_share_setopt(m_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
-        curl_share_setopt(m_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
-    }
+    SharedConnections() : m_share(makeShare(this)) {}
     ~SharedConnections() { curl_share_cleanup(m_share); }
     SharedConnections(const SharedConnections&) = delete;
     SharedConnections& operator=(const SharedConnections&) = delete;
 
     CURLSH* handle() const { return m_share; }
 
+    // Closes the connections kept open. A scanner that serves one
+    // connection at a time would not take a new one while an idle kept one
+    // holds it.
+    void closeKept() {
+        // Refused while a request uses the cache; none does between two.
+        if (m_share == nullptr || curl_share_cleanup(m_share) != CURLSHE_OK) return;
+        m_share = makeShare(this);
+    }
+
 private:
+    static CURLSH* makeShare(SharedConnections* self) {
+        CURLSH* share = curl_share_init();
+        if (share == nullptr) return nullptr;
+        curl_share_setopt(share, CURLSHOPT_LOCKFUNC, &SharedConnections::lock);
+        curl_share_setopt(share, CURLSHOPT_UNLOCKFUNC, &SharedConnections::unlock);
+        curl_share_setopt(share, CURLSHOPT_USERDATA, self);
+        curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
+        curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+        return share;
+    }
     static void lock(CURL*, curl_lock_data data, curl_lock_access, void* self) {
         static_cast<SharedConnections*>(self)->m_locks[data].lock();
     }
@@ -218,9 +232,9 @@ private:
     std::mutex m_locks[CURL_LOCK_DATA_LAST];
 };
 
-CURLSH* sharedConnections() {
+SharedConnections& sharedConnections() {
     static SharedConnections shared;
-    return shared.handle();
+    return shared;
 }
 
 }  // namespace
@@ -252,7 +266,13 @@ Response perform(const Request& request) {
     const bool intoFileOrMemory = request.sink == Sink::File || request.sink == Sink::Memory;
 
     curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(curl, CURLOPT_SHARE, sharedConnections());
+    if (!request.mayRepeat()) {
+        // Only a reused connection makes the library send a request again,
+        // so one that must reach the scanner once goes out on a new one.
+        sharedConnections().closeKept();
+        curl_easy_setopt(curl, CURLOPT_FRESH_CONNECT, 1L);
+    }
+    curl_easy_setopt(curl, CURLOPT_SHARE, sharedConnections().handle());
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     const long totalMs = setLimits(curl, intoFileOrMemory ? Kind::Transfer : request.kind);
     if (request.followRedirects) {

@@ -89,6 +89,13 @@ struct RequestLimits {
     long lengthyMs = 30000;
     // A transfer: no byte for this long ends it.
     long transferStallSeconds = 30;
+    // After a Start Scan that was given up: how long the scan status is
+    // watched for the scan before the operator is asked to try again. A
+    // scanner that answers late has its feeder running by then and shows
+    // "Scanning" a moment after; this covers an answer some seconds past
+    // the limit, that moment and a lost packet or two on the status reads,
+    // and is short beside the wait the click has already held the window.
+    long startWatchMs = 10000;
 };
 RequestLimits& requestLimits();
 
@@ -130,6 +137,16 @@ struct Request {
     Sink sink = Sink::Text;
     ImageBuffer* memory = nullptr;  // Sink::Memory
     std::FILE* file = nullptr;      // Sink::File
+
+    // Whether the request may reach the scanner more than once: a read, or
+    // the configuration upload, which sets the same whole configuration
+    // again. A POST (opening the session, starting or stopping a scan) or a
+    // DELETE (a page, the session) acts each time it arrives, and a repeat
+    // is refused ("Locked", the page gone) although the first one worked.
+    // The library sends a request again when a kept connection closes
+    // before any answer, also after the scanner acted on it, so a request
+    // that must not repeat goes out on a new connection only.
+    bool mayRepeat() const { return method == Method::Get || method == Method::Put; }
 };
 
 struct Response {

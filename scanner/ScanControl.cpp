@@ -9,6 +9,9 @@
 #include "settings/LangText.h"
 #include "settings/TextConv.h"
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 // POST with an empty body to a session path.
@@ -100,8 +103,9 @@ void VELDOFrame::On_StartScan_Click(wxCommandEvent&) {
         scanner::perform(emptyPost(s_startscanurl, mtxtSSessionId->GetValue(), scanner::Sink::Discard));
     if (response.transportFailed()) {
         // Given up after it went out, the scan may have started all the
-        // same; the operator is asked to try again only when it has not,
-        // or a second click would scan the pages a second time.
+        // same, or start a moment later; the operator is asked to try again
+        // only when the scan status has not shown it for a while, or a
+        // second click would scan the pages a second time.
         if (response.sent && scanHasStarted(scannedBefore)) {
             b_scanned = true;
             return;
@@ -116,12 +120,33 @@ void VELDOFrame::On_StartScan_Click(wxCommandEvent&) {
 }
 
 bool VELDOFrame::scanHasStarted(int scannedBefore) {
-    const scanner::Response response = scanner::perform(scanStatusRequest(mtxtSSessionId->GetValue()));
-    if (response.transportFailed() || response.status != 200) {
-        return false;
+    using Clock = std::chrono::steady_clock;
+    // Far enough apart that a scanner busy starting its feeder is not
+    // pressed, close enough that the scan shows soon after it does.
+    constexpr auto kPause = std::chrono::milliseconds(500);
+    const auto until = Clock::now() + std::chrono::milliseconds(scanner::requestLimits().startWatchMs);
+    // The window is held as during the request itself.
+    scanner::WaitIndicator* indicator = scanner::waitIndicator();
+    if (indicator != nullptr) indicator->begin();
+    bool started = false;
+    for (;;) {
+        const scanner::Response response = scanner::perform(scanStatusRequest(mtxtSSessionId->GetValue()));
+        if (!response.transportFailed() && response.status == 200) {
+            const auto record = parseSessionStatus(response.body);
+            if (record && (record->state == "Scanning" || record->numImagesScanned > scannedBefore)) {
+                started = true;
+                break;
+            }
+        } else if (response.code == CURLE_OPERATION_TIMEDOUT) {
+            // A scanner that lets a status read run out will not show the
+            // scan within the watch either.
+            break;
+        }
+        if (Clock::now() + kPause >= until) break;
+        std::this_thread::sleep_for(kPause);
     }
-    const auto record = parseSessionStatus(response.body);
-    return record && (record->state == "Scanning" || record->numImagesScanned > scannedBefore);
+    if (indicator != nullptr) indicator->end();
+    return started;
 }
 
 void VELDOFrame::StopScan() {

@@ -490,3 +490,118 @@ TEST_F(GuiTest, TransportFailureBoxesCarryTheCurrentLanguagesCaption) {
                   ExpectMessageBox("Couldn't connect to server", translated, wxOK | wxICON_ERROR),
                   ExpectMessageBox("Couldn't connect to server", translated, wxOK | wxICON_ERROR));
 }
+
+// The library sends a request again when a kept connection ends before any
+// answer, even when the scanner acted on it. Opening the session, starting
+// or stopping a scan and the deletions go out on a new connection, so a
+// scanner that acts and then drops the connection sees them once, and the
+// failure is reported; a read or the configuration upload may go again.
+TEST(RequestProcedure, OnlyRequestsThatChangeNothingAreSentAgainAfterADroppedConnection) {
+    using Cut = EmbeddedScanner::Cut;
+    EmbeddedScanner scanner;
+    scanner.setClosing(EmbeddedScanner::Closing::Kept);
+    struct Case {
+        scanner::Method method;
+        const char* name;
+        Cut cut;
+        bool cutOnlyWhenKept;
+        std::size_t arrivals;
+        CURLcode code;
+    };
+    const Case cases[] = {
+        {scanner::Method::Post, "POST", Cut::Closed, false, 1, CURLE_GOT_NOTHING},
+        {scanner::Method::Post, "POST", Cut::Reset, false, 1, CURLE_RECV_ERROR},
+        {scanner::Method::Delete, "DELETE", Cut::Closed, false, 1, CURLE_GOT_NOTHING},
+        {scanner::Method::Delete, "DELETE", Cut::Reset, false, 1, CURLE_RECV_ERROR},
+        // A scanner that drops only kept connections: answered at once.
+        {scanner::Method::Post, "POST", Cut::Closed, true, 1, CURLE_OK},
+        {scanner::Method::Delete, "DELETE", Cut::Reset, true, 1, CURLE_OK},
+        // Sent again on a new connection, which is answered.
+        {scanner::Method::Get, "GET", Cut::Closed, true, 2, CURLE_OK},
+        {scanner::Method::Put, "PUT", Cut::Reset, true, 2, CURLE_OK},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.cut == Cut::Closed ? " closed" : " reset") +
+                     (c.cutOnlyWhenKept ? " when kept" : " always"));
+        EmbeddedScanner::Answer dropping{200, "{}"};
+        dropping.cut = c.cut;
+        dropping.cutOnlyWhenKept = c.cutOnlyWhenKept;
+        scanner.answer(c.name, "/act", dropping);
+        scanner::Request read;
+        read.url = scannerUrl(scanner.address(), "/api/scanner/status");
+        ASSERT_EQ(scanner::perform(read).status, 200);  // leaves a kept connection
+        scanner.clearRequests();
+
+        scanner::Request request;
+        request.method = c.method;
+        request.url = scannerUrl(scanner.address(), "/act");
+        request.body = c.method == scanner::Method::Put ? "{\"Configuration\":{}}" : "";
+        const auto response = scanner::perform(request);
+        EXPECT_EQ(response.code, c.code) << response.errorText();
+        if (c.code == CURLE_OK) {
+            EXPECT_EQ(response.status, 200);
+        }
+        const auto arrived = scanner.requests(c.name, "/act");
+        ASSERT_EQ(arrived.size(), c.arrivals);
+        // The kept connection is used by a request that may go again only.
+        EXPECT_EQ(arrived[0].keptConnection, request.mayRepeat());
+    }
+
+    // A read after one that went on a new connection uses that connection.
+    scanner.answer("POST", "/act", {200, "{}"});
+    scanner::Request post;
+    post.method = scanner::Method::Post;
+    post.url = scannerUrl(scanner.address(), "/act");
+    ASSERT_EQ(scanner::perform(post).status, 200);
+    scanner::Request read;
+    read.url = scannerUrl(scanner.address(), "/api/scanner/status");
+    ASSERT_EQ(scanner::perform(read).status, 200);
+    EXPECT_TRUE(scanner.requests("GET", "/api/scanner/status").back().keptConnection);
+}
+
+// A request whose answer had begun went whole to a scanner that took it: a
+// connection dropped then is a failure to report, never a reason to send the
+// request again, also while a large body was still going out.
+TEST(RequestProcedure, ARequestWhoseAnswerHadBegunIsNotSentAgain) {
+    using Cut = EmbeddedScanner::Cut;
+    EmbeddedScanner scanner;
+    scanner.setClosing(EmbeddedScanner::Closing::Kept);
+    std::string large(16 * 1024 * 1024, '\0');
+    for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>('a' + (i * 7) % 26);
+    struct Case {
+        scanner::Method method;
+        const char* name;
+        Cut cut;
+        std::string body;
+        CURLcode code;
+    };
+    const Case cases[] = {
+        {scanner::Method::Get, "GET", Cut::PartAnswered, "", CURLE_PARTIAL_FILE},
+        {scanner::Method::Put, "PUT", Cut::PartAnswered, "{\"Configuration\":{}}", CURLE_PARTIAL_FILE},
+        // The answer's head came while the body was going out, then the
+        // connection was reset under it.
+        {scanner::Method::Put, "PUT", Cut::AnsweredUnderTheBody, large, CURLE_SEND_ERROR},
+        // The same on the new connection a POST goes out on.
+        {scanner::Method::Post, "POST", Cut::AnsweredUnderTheBody, large, CURLE_SEND_ERROR},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.cut == Cut::PartAnswered ? " part answered" : " answered early"));
+        EmbeddedScanner::Answer cutting{200, c.cut == Cut::PartAnswered ? "{\"Status\":{}}" : ""};
+        cutting.cut = c.cut;
+        scanner.answer(c.name, "/act", cutting);
+        scanner::Request read;
+        read.url = scannerUrl(scanner.address(), "/api/scanner/status");
+        ASSERT_EQ(scanner::perform(read).status, 200);  // leaves a kept connection
+        scanner.clearRequests();
+
+        scanner::Request request;
+        request.method = c.method;
+        request.url = scannerUrl(scanner.address(), "/act");
+        request.body = c.body;
+        const auto response = scanner::perform(request);
+        EXPECT_EQ(response.code, c.code) << response.errorText();
+        const auto arrived = scanner.requests(c.name, "/act");
+        ASSERT_EQ(arrived.size(), 1u);
+        EXPECT_EQ(arrived[0].keptConnection, request.mayRepeat());
+    }
+}

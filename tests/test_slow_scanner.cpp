@@ -9,6 +9,7 @@
 #include "support/DialogTesting.h"
 #include "support/EmbeddedScanner.h"
 #include "support/GuiTest.h"
+#include "support/LogCapture.h"
 #include "support/RealBoxes.h"
 #include "support/ScannerPresets.h"
 #include "support/TestFrame.h"
@@ -20,8 +21,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -120,6 +123,7 @@ TEST_F(SlowScannerTest, AnswersThatTakeSecondsAreWaitedFor) {
 TEST_F(SlowScannerTest, AStartScanGivenUpIsCheckedBeforeTheOperatorIsAskedAgain) {
     openSession();
     scanner::requestLimits().lengthyMs = 400;
+    scanner::requestLimits().startWatchMs = 1500;
     scanner.answer("POST", "/api/session/StartScan", {200, "{}", 0, true});
 
     scanner.answer("GET", "/api/session", {200, testsupport::scanStatusAnswer(0, "Scanning")});
@@ -134,13 +138,135 @@ TEST_F(SlowScannerTest, AStartScanGivenUpIsCheckedBeforeTheOperatorIsAskedAgain)
     clickOn(frame->bpStartScan);
     EXPECT_TRUE(b_scanned);
 
-    // Nothing moved: the operator is told, and nothing else changes.
+    // Nothing moved while the status was watched: the operator is told,
+    // and nothing else changes.
     g_imagescanned = 3;
     b_scanned = false;
+    scanner.clearRequests();
     wxTEST_DIALOG(clickOn(frame->bpStartScan),
                   ExpectMessageBox("Timeout was reached", "Error", wxOK | wxICON_ERROR));
     EXPECT_FALSE(b_scanned);
-    EXPECT_EQ(scanner.count("POST", "/api/session/StartScan"), 3u);
+    EXPECT_EQ(scanner.count("POST", "/api/session/StartScan"), 1u);
+    EXPECT_GE(scanner.count("GET", "/api/session"), 2u);
+}
+
+// The scanner answers Start Scan after the program stopped waiting and
+// starts scanning a moment after that: the scan status is watched long
+// enough to see it, the scan counts as started, and a second click sends
+// nothing.
+TEST_F(SlowScannerTest, AStartScanAnsweredLateIsSeenWhenTheScanStartsAMomentLater) {
+    openSession();
+    scanner::requestLimits().lengthyMs = 300;
+    scanner::requestLimits().startWatchMs = 4000;
+    scanner.answer("POST", "/api/session/StartScan", {200, "{}", 600});
+    std::thread starting;
+    scanner.onRequest([&](const EmbeddedScanner::Request& request) {
+        if (request.path != "/api/session/StartScan") return;
+        starting = std::thread([&] {
+            std::this_thread::sleep_for(milliseconds(1200));
+            scanner.answer("GET", "/api/scanner/status", {200, R"({"Status":{"ScannerState":"Scanning","Mdl":"MT-900"}})"});
+            scanner.answer("GET", "/api/session", {200, testsupport::scanStatusAnswer(1, "Scanning")});
+        });
+    });
+    b_scanned = false;
+    clickOn(frame->bpStartScan);  // no box
+    if (starting.joinable()) starting.join();
+    scanner.onRequest(nullptr);
+    EXPECT_TRUE(b_scanned);
+    clickOn(frame->bpStartScan);
+    EXPECT_EQ(scanner.count("POST", "/api/session/StartScan"), 1u);
+}
+
+// Start Scan and Stop Scan wait their own long limit: answered after longer
+// than a status read may take, each works without a box or a log message.
+TEST_F(SlowScannerTest, StartAndStopScanWaitLongerThanAStatusRead) {
+    openSession();
+    scanner::requestLimits().statusMs = 300;
+    scanner::requestLimits().lengthyMs = 4000;
+    scanner::requestLimits().startWatchMs = 500;
+    scanner.answer("POST", "/api/session/StartScan", {200, "{}", 900});
+    scanner.answer("POST", "/api/session/StopScan", {200, "{}", 900});
+    testsupport::LogCapture log;
+    b_scanned = false;
+    clickOn(frame->bpStartScan);
+    EXPECT_TRUE(b_scanned);
+    clickOn(frame->bpStopScan);
+    EXPECT_FALSE(log.contains(wxLOG_Message, "Timeout was reached"));
+    EXPECT_EQ(scanner.count("POST", "/api/session/StartScan"), 1u);
+    EXPECT_EQ(scanner.count("POST", "/api/session/StopScan"), 1u);
+}
+
+// A scanner that keeps its connections, acts on a request and then drops
+// the kept connection without answering: each click that changes the
+// scanner reaches it once, on a new connection, and the operator sees what
+// the scanner did. A repeat would be refused (its answer is set as soon as
+// the first one acts), and reads still use the kept connections.
+TEST_F(SlowScannerTest, EachClickThatChangesTheScannerReachesItOnce) {
+    using Cut = EmbeddedScanner::Cut;
+    scanner.setClosing(EmbeddedScanner::Closing::Kept);
+    openSession();
+    struct Case {
+        const char* name;
+        std::string method;
+        std::string path;
+        EmbeddedScanner::Answer first;
+        int repeatStatus;
+        std::function<void()> click;
+        std::function<void()> check;
+    };
+    const std::vector<Case> cases = {
+        {"Start Scan", "POST", "/api/session/StartScan", {200, "{}"}, 423,
+         [&] {
+             b_scanned = false;
+             clickOn(frame->bpStartScan);  // no box
+         },
+         [&] { EXPECT_TRUE(b_scanned); }},
+        {"Stop Scan", "POST", "/api/session/StopScan", {200, "{}"}, 423, [&] { clickOn(frame->bpStopScan); }, [] {}},
+        {"Delete One Image", "DELETE", "/api/session/image/1", {200, "{}"}, 404,
+         [&] {
+             frame->spDelete1Image->SetValue(1);
+             wxTEST_DIALOG(clickOn(frame->bpDelete1Image),
+                           ExpectMessageBox("Image(s) Deleted", "Information", wxOK | wxICON_INFORMATION));
+         },
+         [] {}},
+        {"End Session", "DELETE", "/api/session", {200, "{}"}, 404, [&] { clickOn(frame->bpEndSession); },
+         [&] {
+             EXPECT_FALSE(b_connected);
+             EXPECT_EQ(frame->mtxtSSessionId->GetValue(), "");
+         }},
+        // A second session in the same run.
+        {"Start Session", "POST", "/api/session", {200, R"({"SessionId":"P-2"})"}, 423,
+         [&] { clickOn(frame->bpStartSession); },
+         [&] {
+             EXPECT_TRUE(b_connected);
+             EXPECT_EQ(frame->mtxtSSessionId->GetValue(), "P-2");
+         }},
+    };
+    for (const Cut cut : {Cut::Closed, Cut::Reset}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (cut == Cut::Closed ? ", closed" : ", reset"));
+            EmbeddedScanner::Answer first = c.first;
+            first.cut = cut;
+            first.cutOnlyWhenKept = true;
+            scanner.answer(c.method, c.path, first);
+            scanner.onRequest([&](const EmbeddedScanner::Request& request) {
+                if (request.method == c.method && request.path == c.path)
+                    scanner.answer(c.method, c.path, {c.repeatStatus, "{}"});
+            });
+            frame->GetScannerStatus();  // leaves a kept connection
+            scanner.clearRequests();
+
+            c.click();
+            scanner.onRequest(nullptr);
+            const auto acted = scanner.requests(c.method, c.path);
+            ASSERT_EQ(acted.size(), 1u);
+            EXPECT_FALSE(acted[0].keptConnection);
+            c.check();
+
+            frame->GetScannerStatus();
+            EXPECT_TRUE(scanner.requests("GET", "/api/scanner/status").back().keptConnection);
+        }
+    }
 }
 
 // Failures of one session do not space the status reads of the next.

@@ -132,8 +132,8 @@ private:
     std::string m_buffer;
 };
 
-// Reads the request head and body; false when the connection ended first.
-bool readRequest(Connection& in, EmbeddedScanner::Request& request) {
+// Reads the request head; false when the connection ended first.
+bool readHead(Connection& in, EmbeddedScanner::Request& request) {
     std::string head;
     if (!in.readUntil("\r\n\r\n", head)) return false;
     request.headArrived = EmbeddedScanner::Clock::now();
@@ -156,8 +156,12 @@ bool readRequest(Connection& in, EmbeddedScanner::Request& request) {
         while (valueStart < line.size() && line[valueStart] == ' ') ++valueStart;
         request.headers.emplace_back(line.substr(0, colon), line.substr(valueStart));
     }
-
     request.chunked = lowered(request.header("Transfer-Encoding")).find("chunked") != std::string::npos;
+    return true;
+}
+
+// Reads the body the head announced; false when the connection ended first.
+bool readBody(Connection& in, EmbeddedScanner::Request& request) {
     const std::string length = request.header("Content-Length");
     const bool hasBody = request.chunked || (!length.empty() && std::stoul(length) > 0);
     if (!hasBody) return true;
@@ -215,15 +219,16 @@ struct EmbeddedScanner::Impl {
     std::vector<Request> received;
     void serve(int fd) {
         Connection connection(fd, stopping);
-        Request request;
         Closing closingNow = Closing::Announced;
-        if (readRequest(connection, request)) {
+        for (bool kept = false;; kept = true) {
+            Request request;
+            if (!readHead(connection, request)) break;
+            request.keptConnection = kept;
             Answer answer{404, "", 0, false};
             std::function<void(const Request&)> observe;
             int lateNow = 0;
             {
                 std::lock_guard<std::mutex> lock(mutex);
-                received.push_back(request);
                 const auto route = routes.find({request.method, request.path});
                 if (route != routes.end()) answer = route->second;
                 if (silent) answer.silent = true;
@@ -231,32 +236,77 @@ struct EmbeddedScanner::Impl {
                 closingNow = closing;
                 lateNow = lateMs;
             }
-            if (observe) observe(request);
+            const Cut cut = answer.cutOnlyWhenKept && !kept ? Cut::None : answer.cut;
+            if (cut == Cut::AnsweredUnderTheBody) {
+                record(request, observe);
+                connection.send(headOf(answer, closingNow, answer.body.size()));
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                resetAndClose(fd);
+                return;
+            }
+            if (!readBody(connection, request)) break;
+            record(request, observe);
+            if (cut == Cut::Closed) {
+                close(fd);
+                return;
+            }
+            if (cut == Cut::Reset) {
+                resetAndClose(fd);
+                return;
+            }
+            if (cut == Cut::PartAnswered) {
+                connection.send(headOf(answer, closingNow, answer.body.size()) +
+                                answer.body.substr(0, answer.body.size() / 2));
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                close(fd);
+                return;
+            }
             if (answer.silent) {
                 connection.hold(-1);
-            } else if (answer.delayMs == 0 || connection.hold(answer.delayMs)) {
-                const std::string head = "HTTP/1.1 " + std::to_string(answer.status) + " " +
-                                         reasonPhrase(answer.status) + "\r\nContent-Type: " + answer.contentType +
-                                         "\r\nContent-Length: " + std::to_string(answer.body.size()) +
-                                         (closingNow == Closing::Announced ? "\r\nConnection: close" : "") +
-                                         "\r\n\r\n";
-                if (answer.byteIntervalMs == 0) {
-                    connection.send(head + answer.body);
-                } else {
-                    connection.send(head);
-                    for (std::size_t i = 0; i < answer.body.size() && connection.hold(answer.byteIntervalMs); ++i)
-                        connection.send(answer.body.substr(i, 1));
-                }
-                // What arrives meanwhile stays unread, so the close
-                // resets the connection under the client's next request.
-                if (closingNow == Closing::Late) std::this_thread::sleep_for(std::chrono::milliseconds(lateNow));
-                if (closingNow == Closing::UnderTheNextRequest && connection.awaitUnread()) {
-                    shutdown(fd, SHUT_WR);
-                    std::this_thread::sleep_for(std::chrono::milliseconds(lateNow));
-                }
+                break;
             }
+            if (answer.delayMs != 0 && !connection.hold(answer.delayMs)) break;
+            const std::string head = headOf(answer, closingNow, answer.body.size());
+            if (answer.byteIntervalMs == 0) {
+                connection.send(head + answer.body);
+            } else {
+                connection.send(head);
+                for (std::size_t i = 0; i < answer.body.size() && connection.hold(answer.byteIntervalMs); ++i)
+                    connection.send(answer.body.substr(i, 1));
+            }
+            if (closingNow == Closing::Kept) continue;
+            // What arrives meanwhile stays unread, so the close
+            // resets the connection under the client's next request.
+            if (closingNow == Closing::Late) std::this_thread::sleep_for(std::chrono::milliseconds(lateNow));
+            if (closingNow == Closing::UnderTheNextRequest && connection.awaitUnread()) {
+                shutdown(fd, SHUT_WR);
+                std::this_thread::sleep_for(std::chrono::milliseconds(lateNow));
+            }
+            break;
         }
         if (closingNow == Closing::Announced) shutdown(fd, SHUT_RDWR);
+        close(fd);
+    }
+
+    void record(const Request& request, const std::function<void(const Request&)>& observe) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            received.push_back(request);
+        }
+        if (observe) observe(request);
+    }
+
+    static std::string headOf(const Answer& answer, Closing closingNow, std::size_t length) {
+        return "HTTP/1.1 " + std::to_string(answer.status) + " " + reasonPhrase(answer.status) +
+               "\r\nContent-Type: " + answer.contentType + "\r\nContent-Length: " + std::to_string(length) +
+               (closingNow == Closing::Announced ? "\r\nConnection: close" : "") + "\r\n\r\n";
+    }
+
+    // Closed with what the client sent still unread, or at once: the client
+    // meets a reset.
+    static void resetAndClose(int fd) {
+        const linger abort{1, 0};
+        setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
         close(fd);
     }
 

@@ -1,10 +1,12 @@
 // A scanner service as small embedded HTTP servers write it, on plain
 // sockets: one connection at a time, it reads a request (a body with a
 // length or chunked), ignores "Expect: 100-continue" (it never sends an
-// interim "100 Continue"), answers once and closes the connection. It serves what opening, using and
-// ending a session needs, and can be made slow or silent at any moment:
-// a silent scanner accepts connections, reads the requests and never
-// answers. It records what arrived and when.
+// interim "100 Continue"), answers once and closes the connection (or keeps
+// it for the next request). It serves what opening, using and ending a
+// session needs, and can be made slow or silent at any moment: a silent
+// scanner accepts connections, reads the requests and never answers. It
+// can act on a request and then cut its connection instead of answering.
+// It records what arrived and when.
 #pragma once
 
 #include <chrono>
@@ -19,6 +21,21 @@ class EmbeddedScanner {
 public:
     using Clock = std::chrono::steady_clock;
 
+    // What the scanner does, once it has acted on a request (recorded it),
+    // in place of answering it.
+    enum class Cut {
+        None,    // answers
+        Closed,  // closes the connection without a byte of answer
+        Reset,   // resets it without a byte of answer
+        // Sends the head and the first half of the body (which must not be
+        // empty), then closes: an answer that had begun.
+        PartAnswered,
+        // Answers with the head alone as soon as the request's head came,
+        // leaves its body unread and resets the connection 300 ms later: a
+        // client still sending the body has read the answer's head by then.
+        AnsweredUnderTheBody,
+    };
+
     struct Answer {
         int status = 200;
         std::string body;
@@ -27,6 +44,10 @@ public:
         // Sends the body a byte at a time, this far apart: a slow network.
         int byteIntervalMs = 0;
         std::string contentType = "application/json";
+        Cut cut = Cut::None;
+        // Cuts only a request that came on a kept connection (see
+        // Closing::Kept); one on a new connection is answered.
+        bool cutOnlyWhenKept = false;
     };
 
     struct Request {
@@ -36,6 +57,8 @@ public:
         std::vector<std::pair<std::string, std::string>> headers;
         std::string body;  // decoded when chunked
         bool chunked = false;
+        // It came on a connection that an earlier request had used.
+        bool keptConnection = false;
         Clock::time_point headArrived;
         // Milliseconds from the end of the head to the first byte of the
         // body (zero when both came together, or without a body).
@@ -77,6 +100,10 @@ public:
         // still sending that request's body meets a reset. A client that
         // opens another connection meanwhile waits until the server stops.
         UnderTheNextRequest,
+        // Nothing said; the connection serves the requests that come on it
+        // until the client closes it. A client that opens another one
+        // meanwhile waits until it does.
+        Kept,
     };
     void setClosing(Closing closing, int lateMs = 30);
 
