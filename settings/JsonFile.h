@@ -19,10 +19,10 @@ enum class JsonLoad {
 
 // The deepest nesting of objects and arrays a settings file may have (the
 // top level counts one). Writing, copying and comparing a document take
-// stack for each level: about 3 KiB a level in the sanitizer builds, under
-// 100 bytes in the ordinary one, so this depth stays far within any stack
-// while no settings file comes near it (the program's own keys are three
-// deep).
+// stack for each level, up to about 3 KiB a level in a sanitizer build and
+// under 150 bytes in the ordinary one, so this depth stays far within any
+// stack, while no settings file comes near it (the program's own keys are
+// three deep).
 constexpr int kSettingsDepthLimit = 128;
 
 // Parses the whole file strictly (no comments, nothing but blanks after the
