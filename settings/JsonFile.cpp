@@ -247,7 +247,7 @@ int saveJsonFile(const std::string& linkOrFile, const nlohmann::json& doc) {
 
 int keepUnreadableFile(const std::string& linkOrFile) {
     // The file a link leads to is moved beside itself, so the link stays for
-    // the save that follows; a link that leads nowhere is moved itself.
+    // the save that follows; links that lead round in a circle are moved.
     std::string path;
     if (linkedFile(linkOrFile, path) != 0) {
         path = linkOrFile;
