@@ -32,10 +32,15 @@ scanner::Request scanStatusRequest(const wxString& sessionId) {
     return request;
 }
 
+// Whether the last scan-status read was given up at its limit, the scanner
+// not answering: only such a read makes the status timer wait.
+bool lastStatusReadGivenUp = false;
+
 }  // namespace
 
 std::optional<SessionStatusRecord> VELDOFrame::readScanStatus() {
     const scanner::Response response = scanner::perform(scanStatusRequest(mtxtSSessionId->GetValue()));
+    lastStatusReadGivenUp = response.code == CURLE_OPERATION_TIMEDOUT;
     if (!answered200(response, ss_error)) {
         return std::nullopt;
     }
@@ -79,7 +84,12 @@ void VELDOFrame::OnTimer2Start(wxTimerEvent&) {
         m_scanStatusPacer.reset();
         return;
     }
-    runPacedTick(m_ticking, m_scanStatusPacer, [this] { return GetScanStatus(); });
+    runPacedTick(m_ticking, m_scanStatusPacer, [this] {
+        if (GetScanStatus()) {
+            return TickEnd::Answered;
+        }
+        return lastStatusReadGivenUp ? TickEnd::GivenUp : TickEnd::FailedAtOnce;
+    });
 }
 
 void VELDOFrame::On_GetStatus_Click(wxCommandEvent&) {

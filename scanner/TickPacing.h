@@ -2,17 +2,18 @@
 // either timer, or a box it opened, is still in progress: message boxes run
 // a nested event loop in which the timers keep firing, and so at most one
 // timer box is open at a time. The scan-status timer also waits after a
-// tick that failed, longer for each failure in a row, so that a scanner that
-// has stopped answering is asked now and then rather than every second; and
-// after a slow answer, so that its requests hold the window for a fifth of
-// the time at most.
+// tick whose read was given up at its limit, longer for each one in a row,
+// so that a scanner that has stopped answering is asked now and then rather
+// than every second; and after a slow answer, so that its requests hold the
+// window for a fifth of the time at most. A read that failed at once held
+// nothing: the next tick reads again.
 #pragma once
 
 #include <algorithm>
 #include <chrono>
 
 struct TickPacing {
-    // The wait after a first failure; it doubles with each further one.
+    // The wait after a first read given up; it doubles with each further one.
     // Long enough beside a status read's limit that a scanner that has
     // stopped answering holds the window less than a third of a minute.
     std::chrono::milliseconds firstRetry{15000};
@@ -27,6 +28,17 @@ inline TickPacing& tickPacing() {
     return pacing;
 }
 
+// How a paced tick's read ended.
+enum class TickEnd {
+    Answered,
+    // Refused, dropped, answered with an error status or with what cannot
+    // be read: the scanner is there, and another read costs no wait.
+    FailedAtOnce,
+    // Given up at its limit: the scanner does not answer, and every read
+    // would hold the window as long.
+    GivenUp,
+};
+
 class TickPacer {
 public:
     using Clock = std::chrono::steady_clock;
@@ -36,10 +48,12 @@ public:
     // A tick that started at `start` got its answer at `end`.
     void answered(Clock::time_point start, Clock::time_point end) {
         m_failures = 0;
+        m_failing = false;
         m_notBefore = end + tickPacing().answerFactor * (end - start);
     }
 
-    // A tick failed; `end` is when it was over, its box closed.
+    // A tick's read was given up at its limit; `end` is when the tick was
+    // over, its box closed.
     void failed(Clock::time_point end) {
         const TickPacing& pacing = tickPacing();
         auto wait = pacing.firstRetry;
@@ -47,18 +61,28 @@ public:
             wait *= 2;
         }
         ++m_failures;
+        m_failing = true;
         m_notBefore = end + std::min(wait, pacing.longestRetry);
+    }
+
+    // A tick's read failed before its limit: the next tick may read, and a
+    // read given up later waits as after a first one.
+    void failedAtOnce(Clock::time_point end) {
+        m_failures = 0;
+        m_failing = true;
+        m_notBefore = end;
     }
 
     // No wait: for a new session.
     void reset() { *this = TickPacer(); }
 
     // The last tick failed: the scanner is not answering its status now.
-    bool failing() const { return m_failures > 0; }
+    bool failing() const { return m_failing; }
 
 private:
     Clock::time_point m_notBefore{};
-    int m_failures = 0;
+    int m_failures = 0;  // reads given up in a row
+    bool m_failing = false;
 };
 
 namespace ticks {
@@ -87,7 +111,7 @@ void runTick(bool& ticking, Work&& work) {
     work();
 }
 
-// Runs `work` (which returns whether the scanner answered) unless a tick
+// Runs `work` (which returns how its read ended, a TickEnd) unless a tick
 // is in progress or `pacer` says to wait.
 template <class Work>
 void runPacedTick(bool& ticking, TickPacer& pacer, Work&& work) {
@@ -96,11 +120,17 @@ void runPacedTick(bool& ticking, TickPacer& pacer, Work&& work) {
         return;
     }
     const ticks::InProgress inProgress(ticking);
-    const bool answered = work();
+    const TickEnd ended = work();
     const auto end = TickPacer::Clock::now();
-    if (answered) {
+    switch (ended) {
+    case TickEnd::Answered:
         pacer.answered(start, end);
-    } else {
+        break;
+    case TickEnd::FailedAtOnce:
+        pacer.failedAtOnce(end);
+        break;
+    case TickEnd::GivenUp:
         pacer.failed(end);
+        break;
     }
 }

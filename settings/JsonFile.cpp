@@ -3,13 +3,87 @@
 #include "settings/FileWrites.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
+
+using json = nlohmann::json;
+
+// Follows the text without building anything and stops at the first level
+// too deep, or at the first fault. The library's parser keeps its own stack
+// of levels rather than recursing, so a text of any depth is safe here.
+class DepthCheck : public nlohmann::json_sax<json> {
+public:
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return ++m_depth <= kSettingsDepthLimit; }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return left(); }
+    bool start_array(std::size_t) override { return ++m_depth <= kSettingsDepthLimit; }
+    bool end_array() override { return left(); }
+    bool parse_error(std::size_t, const std::string&, const json::exception&) override { return false; }
+
+private:
+    bool left() {
+        --m_depth;
+        return true;
+    }
+
+    int m_depth = 0;
+};
+
+// Whether the text is one valid JSON text, strictly, within the depth.
+bool readableSettings(const std::string& text) {
+    DepthCheck check;
+    return json::sax_parse(text, &check, json::input_format_t::json, true, false);
+}
+
+// The most links followed from one path, as the system follows them.
+constexpr int kMostLinks = 40;
+
+// The file that `path` stands for: itself, or where the symbolic links it
+// is lead (a chain of them included), so that a save or a move works on the
+// operator's file and keeps the links. A link that leads to nothing gives
+// the path it names, where a save then creates the file, as any ordinary
+// write through the link would. 0, or an errno value (ELOOP for a chain
+// that does not end).
+int linkedFile(const std::string& path, std::string& file) {
+    std::string current = path;
+    for (int links = 0; links <= kMostLinks; ++links) {
+        struct stat status {};
+        if (::lstat(current.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+            file = current;
+            return 0;
+        }
+        char target[PATH_MAX];
+        const ssize_t length = ::readlink(current.c_str(), target, sizeof target);
+        if (length < 0) {
+            return errno;
+        }
+        if (length == 0 || static_cast<std::size_t>(length) == sizeof target) {
+            return ENAMETOOLONG;
+        }
+        std::string next(target, static_cast<std::size_t>(length));
+        if (next.front() != '/') {
+            // Relative to the folder that holds the link.
+            const std::size_t slash = current.rfind('/');
+            next = (slash == std::string::npos ? std::string() : current.substr(0, slash + 1)) + next;
+        }
+        current = std::move(next);
+    }
+    return ELOOP;
+}
 
 int readAll(int fd, std::string& text) {
     char buffer[8192];
@@ -44,8 +118,11 @@ JsonLoad loadJsonFile(const std::string& path, nlohmann::json& doc) {
         return JsonLoad::Unreadable;
     }
     try {
-        doc = nlohmann::json::parse(text, nullptr, true, false);
-    } catch (const nlohmann::json::exception&) {
+        if (!readableSettings(text)) {
+            return JsonLoad::Unreadable;
+        }
+        doc = json::parse(text, nullptr, true, false);
+    } catch (const json::exception&) {
         return JsonLoad::Unreadable;
     }
     return JsonLoad::Parsed;
@@ -136,12 +213,18 @@ int rewriteInPlace(const std::string& path, const std::string& text) {
 
 }  // namespace
 
-int saveJsonFile(const std::string& path, const nlohmann::json& doc) {
+int saveJsonFile(const std::string& linkOrFile, const nlohmann::json& doc) {
     std::string text;
     try {
         text = settingsText(doc);
     } catch (const nlohmann::json::exception&) {
         return EILSEQ;
+    }
+    // Written where a link leads, beside that file and renamed there: the
+    // link itself is never replaced.
+    std::string path;
+    if (const int error = linkedFile(linkOrFile, path); error != 0) {
+        return error;
     }
 
     bool refusedHere = false;
@@ -162,7 +245,13 @@ int saveJsonFile(const std::string& path, const nlohmann::json& doc) {
     return refusedHere ? rewriteInPlace(path, text) : error;
 }
 
-int keepUnreadableFile(const std::string& path) {
+int keepUnreadableFile(const std::string& linkOrFile) {
+    // The file a link leads to is moved beside itself, so the link stays for
+    // the save that follows; links that lead round in a circle are moved.
+    std::string path;
+    if (linkedFile(linkOrFile, path) != 0) {
+        path = linkOrFile;
+    }
     // A name of its own: an earlier kept copy is never replaced.
     int error = EEXIST;
     for (int copy = 1; copy <= 1000 && error == EEXIST; ++copy) {

@@ -2,7 +2,9 @@
 // file: the new text goes to a temporary file in the same folder, which is
 // then renamed over the old one with the old one's owner and mode. Only
 // where that cannot be done is the file rewritten in place, and only once
-// the room for the whole new text has been taken.
+// the room for the whole new text has been taken. A settings file that is a
+// symbolic link is read, saved and kept aside where the link leads, so the
+// link stays.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -15,8 +17,18 @@ enum class JsonLoad {
     Parsed,
 };
 
+// The deepest nesting of objects and arrays a settings file may have (the
+// top level counts one). Writing, copying and comparing a document take
+// stack for each level, up to about 3 KiB a level in a sanitizer build and
+// under 150 bytes in the ordinary one, so this depth stays far within any
+// stack, while no settings file comes near it (the program's own keys are
+// three deep).
+constexpr int kSettingsDepthLimit = 128;
+
 // Parses the whole file strictly (no comments, nothing but blanks after the
-// value). `doc` is changed only when the result is Parsed.
+// value). A text nested deeper than kSettingsDepthLimit is Unreadable, so
+// that no save meets a document it cannot write back. `doc` is changed only
+// when the result is Parsed.
 JsonLoad loadJsonFile(const std::string& path, nlohmann::json& doc);
 
 // The settings-file form: compact, keys in byte order, UTF-8 unescaped, no

@@ -1,5 +1,6 @@
 // The last-settings file: key rules, the saved form, the pattern split and
 // a save that never loses the old file.
+#include "settings/FileWrites.h"
 #include "settings/JsonFile.h"
 #include "settings/LastSetting.h"
 #include "support/HardConditions.h"
@@ -14,6 +15,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -344,4 +346,163 @@ TEST(LastSettingFile, AKeptAsideCopyNeverReplacesAnEarlierOne) {
     EXPECT_EQ(keepUnreadableFile(path), EACCES);
     EXPECT_EQ(readFile(path), "{fourth");
     EXPECT_FALSE(std::filesystem::exists(path + ".unreadable.4"));
+}
+
+namespace {
+
+// An object nested `depth` levels deep, the top level counted.
+std::string nestedText(int depth, const char* open = "{\"a\":", const char* close = "}") {
+    std::string text;
+    for (int i = 1; i < depth; ++i) text += open;
+    text += "{\"deepest\":1}";
+    for (int i = 1; i < depth; ++i) text += close;
+    return text;
+}
+
+}  // namespace
+
+// A document deeper than a save can write back is refused at the load,
+// whatever kind of nesting makes it deep; one as deep as allowed is read
+// and written back as it was.
+TEST(LastSettingFile, ATextNestedDeeperThanASaveCanWriteIsUnreadable) {
+    const std::string path = settingsPath();
+    struct Case {
+        std::string text;
+        JsonLoad load;
+    };
+    const std::string keys = R"({"ScannerIP":"10.0.0.5","Extra":)";
+    const Case cases[] = {
+        {nestedText(kSettingsDepthLimit), JsonLoad::Parsed},
+        {keys + nestedText(kSettingsDepthLimit - 1) + "}", JsonLoad::Parsed},
+        {nestedText(kSettingsDepthLimit + 1), JsonLoad::Unreadable},
+        {keys + nestedText(kSettingsDepthLimit) + "}", JsonLoad::Unreadable},
+        {"[" + nestedText(kSettingsDepthLimit, "[", "]") + "]", JsonLoad::Unreadable},
+        {keys + nestedText(200000) + "}", JsonLoad::Unreadable},
+        {keys + std::string(200000, '['), JsonLoad::Unreadable},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 40) + "... " + std::to_string(c.text.size()) + " bytes");
+        writeFile(path, c.text);
+        json doc = "untouched";
+        EXPECT_EQ(loadJsonFile(path, doc), c.load);
+        if (c.load == JsonLoad::Unreadable) {
+            EXPECT_EQ(doc, "untouched");
+            continue;
+        }
+        writeLastSetting(startValues(), doc);
+        ASSERT_EQ(saveJsonFile(path, doc), 0);
+        json again;
+        ASSERT_EQ(loadJsonFile(path, again), JsonLoad::Parsed);
+        EXPECT_TRUE(again == doc);
+    }
+}
+
+// The operator keeps the settings elsewhere and links them in: a save
+// writes the linked file, beside itself, and the links stay as they were.
+TEST(LastSettingFile, ASettingsFileBehindASymbolicLinkIsSavedWhereTheLinkLeads) {
+    const std::string root = testsupport::freshInstallRoot();
+    const std::string folder = root + "app/JSON/";
+    const std::string path = folder + "lastsetting.json";
+    const std::string elsewhere = root + "kept/";
+    std::filesystem::create_directory(elsewhere);
+    struct Link {
+        std::string at;
+        std::string to;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Link> links;
+        std::string file;  // where the text goes
+        bool fileThere;
+    };
+    const Case cases[] = {
+        {"a link to a file in another folder", {{path, elsewhere + "settings.json"}}, elsewhere + "settings.json",
+         true},
+        {"a chain of relative links",
+         {{path, "../../kept/link-2"}, {elsewhere + "link-2", "settings.json"}},
+         elsewhere + "settings.json",
+         true},
+        {"a link to nothing yet", {{path, "../../kept/settings.json"}}, elsewhere + "settings.json", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(elsewhere);
+        std::filesystem::create_directory(elsewhere);
+        std::filesystem::remove(path);
+        for (const Link& link : c.links) ASSERT_EQ(::symlink(link.to.c_str(), link.at.c_str()), 0);
+        const std::string old = R"({"ScannerIP":"before"})";
+        if (c.fileThere) {
+            writeFile(c.file, old);
+            ASSERT_EQ(::chmod(c.file.c_str(), 0604), 0);
+        }
+
+        json doc = json::object();
+        doc["ScannerIP"] = "after";
+        ASSERT_EQ(saveJsonFile(path, doc), 0);
+        EXPECT_EQ(readFile(c.file), R"({"ScannerIP":"after"})");
+        for (const Link& link : c.links) {
+            std::error_code error;
+            EXPECT_TRUE(std::filesystem::is_symlink(link.at)) << link.at;
+            EXPECT_EQ(std::filesystem::read_symlink(link.at, error), link.to);
+        }
+        struct stat status {};
+        ASSERT_EQ(::stat(c.file.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, c.fileThere ? 0604u : files::ordinaryFileMode());
+        // Nothing left beside the link or the file.
+        EXPECT_EQ(namesIn(folder), std::set<std::string>{"lastsetting.json"});
+        std::set<std::string> kept{"settings.json"};
+        if (c.links.size() > 1) kept.insert("link-2");
+        EXPECT_EQ(namesIn(elsewhere), kept);
+
+        // An unreadable file is kept aside where it is, and the link stays
+        // for the save that follows.
+        writeFile(c.file, "{broken");
+        ASSERT_EQ(keepUnreadableFile(path), 0);
+        EXPECT_EQ(readFile(c.file + ".unreadable"), "{broken");
+        EXPECT_TRUE(std::filesystem::is_symlink(path));
+        ASSERT_EQ(saveJsonFile(path, doc), 0);
+        EXPECT_EQ(readFile(c.file), R"({"ScannerIP":"after"})");
+    }
+
+    // Links that lead round in a circle: nothing is written, and they stay.
+    std::filesystem::remove(path);
+    ASSERT_EQ(::symlink("lastsetting.json", path.c_str()), 0);
+    json doc = json::object();
+    EXPECT_EQ(saveJsonFile(path, doc), ELOOP);
+    EXPECT_EQ(std::filesystem::read_symlink(path), "lastsetting.json");
+    EXPECT_EQ(namesIn(folder), std::set<std::string>{"lastsetting.json"});
+}
+
+// The file itself is written (a folder that takes no new file), and the
+// write stops part-way: a file size limit under the new text's length, which
+// the room taken beforehand does not reach, as the old file is longer. The
+// bytes written over go back as they were.
+TEST(LastSettingFile, AnInPlaceSaveThatFailsPartWayPutsTheOldTextBackByteForByte) {
+    if (!testsupport::AsUnprivilegedUser::possible()) GTEST_SKIP() << "acting as another user needs root";
+    constexpr uid_t kNobody = testsupport::AsUnprivilegedUser::kNobody;
+    const std::string path = settingsPath();
+    const std::string folder = path.substr(0, path.rfind('/'));
+    const std::string old = settingsText(settingsOfLength(kOldLength, 'o'));
+    writeFile(path, old);
+    ASSERT_EQ(::chown(path.c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+
+    const json doc = settingsOfLength(15000, 'n');
+    int error = 0;
+    {
+        testsupport::AsUnprivilegedUser operatorOnly;
+        testsupport::FileSizeLimit limit(12000);
+        error = saveJsonFile(path, doc);
+    }
+    EXPECT_EQ(error, EFBIG);
+    const std::string now = readFile(path);
+    EXPECT_EQ(now.size(), old.size());
+    EXPECT_TRUE(now == old) << "the old text was not put back: " << now.find('n') << " is the first new byte";
+    struct stat after {};
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);  // the file itself, not a new one
+    EXPECT_EQ(after.st_uid, kNobody);
+    EXPECT_EQ(namesIn(folder), std::set<std::string>{"lastsetting.json"});
 }

@@ -481,3 +481,32 @@ TEST_F(ProfilesTest, ApplyOverABrokenEntryThatCannotBeKeptAsideLeavesTheFile) {
     EXPECT_EQ(readFile(profilesPath()), original);
     EXPECT_FALSE(exists(profilesPath() + ".unreadable"));
 }
+
+// A profiles file with a note nested 200,000 levels deep, which the writer
+// (one call a level) could not write back: it is kept aside as it was and
+// rebuilt at start, and Apply writes the rebuilt document.
+TEST_F(ProfilesTest, AFileNestedTooDeepToWriteBackIsKeptAsideAndRebuilt) {
+    testsupport::freshInstallRoot();
+    std::string note;
+    for (int i = 0; i < 200000; ++i) note += "[";
+    note += "1";
+    for (int i = 0; i < 200000; ++i) note += "]";
+    std::string deep = eightDistinctProfiles().dump();
+    deep.insert(1, "\"note\":" + note + ",");
+    writeFile(profilesPath(), deep);
+
+    TestFrame* frame = TestFrame::create();
+    EXPECT_TRUE(readFile(profilesPath() + ".unreadable") == deep);
+    EXPECT_EQ(pageValues(frame), defaultProfile());
+    EXPECT_EQ(profileFromGlobals(), defaultProfile());
+
+    frame->pdProfile->SetSelection(2);
+    frame->pdDPI->SetSelection(1);
+    frame->SaveJSON();
+    const json saved = json::parse(readFile(profilesPath()));
+    EXPECT_FALSE(saved.contains("note"));
+    ASSERT_EQ(saved["profiles"].size(), 8u);
+    EXPECT_EQ(saved["profiles"]["profile3"], profileJson(pageValues(frame)));
+    EXPECT_EQ(saved["profiles"]["profile3"]["DPI"], 1);
+    EXPECT_EQ(saved["profiles"]["profile1"], json::parse(kDefaultProfileText));
+}

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -265,9 +266,12 @@ TEST_F(ScanTest, NoTimerTickWhileATimersBoxIsOpen) {
                   }));
     EXPECT_EQ(readsWhileOpen, 2u);
 
-    // Once the box is closed the status timer waits before it asks again.
+    // Once the box is closed the next tick asks again: the read failed at
+    // once, and held nothing.
+    scanner.setReply("GET", "/api/session", {200, "application/json", scanStatus("6", "90", "1", "Scanning")});
     frame->OnTimer2Start(tick);
-    EXPECT_EQ(scanner.count("GET", "/api/session"), 2u);
+    EXPECT_EQ(scanner.count("GET", "/api/session"), 3u);
+    EXPECT_EQ(frame->mtxtImagesScanned->GetValue(), "6");
 }
 
 TEST(TickPacing, FailuresWaitLongerEachTimeAndSlowAnswersSpaceTheTicks) {
@@ -424,4 +428,101 @@ TEST_F(StalledScannerTest, ASlowAnswerIsShownAndTheNextReadWaitsFourTimesAsLong)
     const auto gaps = gapsBetweenReads();
     ASSERT_FALSE(gaps.empty());
     EXPECT_GE(gaps[0], 4 * 250);
+}
+
+TEST(TickPacing, OnlyAReadGivenUpAtItsLimitHoldsTheNextTicksBack) {
+    using namespace std::chrono;
+    const TickPacer::Clock::time_point t0 = TickPacer::Clock::now();
+    TickPacer pacer;
+    pacer.failedAtOnce(t0);
+    EXPECT_TRUE(pacer.due(t0));
+    EXPECT_TRUE(pacer.failing());
+
+    // Given up twice: 15 s, then 30 s. A failure at once between them ends
+    // the series, so that the next read given up waits 15 s again.
+    pacer.failed(t0);
+    EXPECT_FALSE(pacer.due(t0 + seconds(15) - milliseconds(1)));
+    const auto t1 = t0 + seconds(15);
+    pacer.failed(t1);
+    EXPECT_FALSE(pacer.due(t1 + seconds(30) - milliseconds(1)));
+    const auto t2 = t1 + seconds(30);
+    pacer.failedAtOnce(t2);
+    EXPECT_TRUE(pacer.due(t2));
+    pacer.failed(t2);
+    EXPECT_FALSE(pacer.due(t2 + seconds(15) - milliseconds(1)));
+    EXPECT_TRUE(pacer.due(t2 + seconds(15)));
+
+    // Through the tick: after each read that failed at once the next tick
+    // reads again; after one given up it does not.
+    bool ticking = false;
+    TickPacer paced;
+    int reads = 0;
+    for (const TickEnd end : {TickEnd::FailedAtOnce, TickEnd::FailedAtOnce, TickEnd::GivenUp, TickEnd::FailedAtOnce}) {
+        runPacedTick(ticking, paced, [&] {
+            ++reads;
+            return end;
+        });
+    }
+    EXPECT_EQ(reads, 3);
+    EXPECT_TRUE(paced.failing());
+    EXPECT_FALSE(ticking);
+}
+
+// One status read fails at once and its box is closed; then the scanner
+// answers again, counting up as it scans. The next ticks read as usual
+// rather than after the wait for a scanner that does not answer (15 s),
+// and the counts follow the scanner.
+TEST_F(ScanTest, AfterAReadThatFailedAtOnceTheNextTicksReadAsUsual) {
+    frame->tmrScanStatus.Stop();
+    struct Case {
+        const char* what;
+        ScannerSimulator::Reply failure;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"an answer that cannot be read", {200, "application/json", R"({"Status":)"},
+         "The scanner sent an answer that cannot be read"},
+        {"a dropped connection", {200, "application/json", "", 0, true},
+         "Server returned nothing (no headers, no data)"},
+        {"an HTTP error status", {520, "application/json", ""}, "Unknown Error (520)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::AnsweringOperator operatorAnswers;
+        // The failure lasts until the operator has seen it: a dropped kept
+        // connection is tried once more by the library.
+        std::atomic<bool> seen{false};
+        operatorAnswers.whileOpen = [&] { seen = true; };
+        std::atomic<int> failed{0};
+        std::atomic<int> answered{0};
+        scanner.setHandler("GET", "/api/session", [&](const ScannerSimulator::Request&) {
+            if (!seen) {
+                ++failed;
+                return c.failure;
+            }
+            return ScannerSimulator::Reply{200, "application/json",
+                                           testsupport::scanStatusAnswer(13 + ++answered, "Scanning")};
+        });
+        scanner.clearRequests();
+        frame->mtxtImagesScanned->SetValue("before");
+        frame->mtxtSImagesScanned->SetValue("before");
+
+        // Ticks come faster than the timer's here; the bound only rules out
+        // the wait for a scanner that does not answer.
+        ASSERT_TRUE(pumpUntil(
+            [&] {
+                frame->OnTimer2Start(tick);
+                return frame->mtxtImagesScanned->GetValue() == "16";
+            },
+            8000));
+        EXPECT_EQ(frame->mtxtSImagesScanned->GetValue(), "16");
+        EXPECT_EQ(g_imagescanned, 16);
+        EXPECT_EQ(frame->mtxtStatus->GetValue(), "Scanning");
+        EXPECT_GE(failed, 1);
+        EXPECT_EQ(scanner.count("GET", "/api/session"), static_cast<std::size_t>(failed + 3));
+        ASSERT_EQ(operatorAnswers.boxes().size(), 1u);
+        EXPECT_EQ(operatorAnswers.boxes()[0].message, c.message);
+        EXPECT_EQ(operatorAnswers.boxes()[0].caption, "Error");
+        EXPECT_EQ(operatorAnswers.mostOpenAtOnce(), 1);
+    }
 }

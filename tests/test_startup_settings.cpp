@@ -6,6 +6,8 @@
 #include "support/DialogTesting.h"
 #include "support/GuiTest.h"
 #include "support/HardConditions.h"
+#include "support/ScannerSimulator.h"
+#include "support/SessionFixture.h"
 #include "support/TestFrame.h"
 #include "support/TestFiles.h"
 #include "support/TestRoot.h"
@@ -17,7 +19,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -267,4 +271,86 @@ TEST_F(StartupSettingsTest, HostAndLoginNamesAreFetchedAtStart) {
     ASSERT_NE(c_logonname, nullptr);
     EXPECT_GT(std::strlen(c_hostname), 0u);
     EXPECT_GT(std::strlen(c_logonname), 0u);  // also without a controlling terminal
+}
+
+namespace {
+
+// A value nested `levels` deep.
+std::string nestedValue(int levels) {
+    std::string text;
+    for (int i = 1; i < levels; ++i) text += "{\"a\":";
+    text += "1";
+    for (int i = 1; i < levels; ++i) text += "}";
+    return text;
+}
+
+}  // namespace
+
+// An extra key nested 200,000 levels deep, which the writer (one call a
+// level) could not write back: the file is unreadable at start, kept aside
+// as it was, and the form's values stay; the close saves and ends the
+// session.
+TEST_F(StartupSettingsTest, AFileNestedTooDeepToWriteBackIsKeptAsideAndTheCloseStillEndsTheSession) {
+    testsupport::freshInstallRoot();
+    const std::string deep = R"({"ScannerIP":"10.0.0.5","Extra":)" + nestedValue(200000) + "}";
+    writeSettings(deep);
+    ScannerSimulator scanner;
+    testsupport::answerLikeAScanner(scanner, "S-9");
+    TestFrame* frame = TestFrame::create();
+    EXPECT_EQ(frame->SIPAdd->GetValue(), "");
+    EXPECT_EQ(frame->mtxtPrefix->GetValue(), "Image");
+    EXPECT_EQ(frame->slMaxDocLength->GetValue(), 140);
+    EXPECT_TRUE(readFile(settingsPath() + ".unreadable") == deep);
+
+    testsupport::startSession(frame, scanner.address());
+    ASSERT_TRUE(b_connected);
+    scanner.clearRequests();
+    frame->Close();
+    EXPECT_FALSE(b_connected);
+    EXPECT_EQ(scanner.count("DELETE", "/api/session"), 1u);
+    const json saved = savedSettings();
+    EXPECT_EQ(saved.size(), 10u);
+    EXPECT_EQ(saved["ScannerIP"], scanner.address());
+    EXPECT_EQ(saved["FilenamePrefix"], "Image");
+    EXPECT_EQ(testsupport::namesIn(testsupport::installRoot() + "app/JSON"),
+              (std::set<std::string>{"JSONprofiles.json", "lastsetting.json", "lastsetting.json.unreadable"}));
+}
+
+// Both settings files kept in a folder of the operator's and linked in: the
+// start reads them through the links, Apply and the close write the linked
+// files, and the links stay as they were.
+TEST_F(StartupSettingsTest, SettingsFilesBehindSymbolicLinksAreSavedThroughTheLinks) {
+    const std::string root = testsupport::freshInstallRoot();
+    const std::string folder = root + "app/JSON/";
+    const std::string kept = root + "kept/";
+    std::filesystem::create_directory(kept);
+    testsupport::writeFile(kept + "last.json", R"({"ScannerIP":"10.1.1.1","FilenamePrefix":"Linked"})");
+    testsupport::writeFile(kept + "profiles.json", R"({"profiles":{"profile1":{"Color":2}}})");
+    ASSERT_EQ(::symlink("../../kept/last.json", (folder + "lastsetting.json").c_str()), 0);
+    ASSERT_EQ(::symlink((kept + "profiles.json").c_str(), (folder + "JSONprofiles.json").c_str()), 0);
+
+    TestFrame* frame = TestFrame::create();
+    EXPECT_EQ(frame->SIPAdd->GetValue(), "10.1.1.1");
+    EXPECT_EQ(frame->mtxtPrefix->GetValue(), "Linked");
+    EXPECT_EQ(frame->pdColor->GetSelection(), 2);
+    frame->pdDPI->SetSelection(1);
+    frame->SaveJSON();
+    frame->SIPAdd->SetValue("10.2.2.2");
+    frame->Close();
+
+    for (const auto& [link, target] : {std::pair{folder + "lastsetting.json", std::string("../../kept/last.json")},
+                                       std::pair{folder + "JSONprofiles.json", kept + "profiles.json"}}) {
+        std::error_code error;
+        EXPECT_TRUE(std::filesystem::is_symlink(link)) << link;
+        EXPECT_EQ(std::filesystem::read_symlink(link, error), target);
+    }
+    const json last = json::parse(readFile(kept + "last.json"));
+    EXPECT_EQ(last.size(), 10u);
+    EXPECT_EQ(last["ScannerIP"], "10.2.2.2");
+    EXPECT_EQ(last["FilenamePrefix"], "Linked");
+    const json profiles = json::parse(readFile(kept + "profiles.json"));
+    EXPECT_EQ(profiles["profiles"]["profile1"]["Color"], 2);
+    EXPECT_EQ(profiles["profiles"]["profile1"]["DPI"], 1);
+    EXPECT_EQ(testsupport::namesIn(folder), (std::set<std::string>{"JSONprofiles.json", "lastsetting.json"}));
+    EXPECT_EQ(testsupport::namesIn(kept), (std::set<std::string>{"last.json", "profiles.json"}));
 }
