@@ -466,8 +466,13 @@ TEST_F(SilentScannerSessionTest, AnEndGivenUpLeavesTheSessionOpenAndTheNextEndGo
 TEST_F(SilentScannerSessionTest, ClosingSendsTheEndWithItsUsualLimitAndNoBox) {
     testsupport::AnsweringOperator operatorAnswers;
     testsupport::LogCapture log;
+    // No tick of its own goes to the scanner first, however slowly the
+    // window comes up.
+    frame->tmrScanStatus.Stop();
+    frame->tmrSession.Stop();
     frame->Show();
     pumpEvents(100);
+    scanner.clearRequests();
     const unsigned long window = testsupport::xWindowOf(frame);
     ASSERT_TRUE(testsupport::mappedOnTheDisplay(window));
     std::atomic<bool> shownWhileWaiting{true};
