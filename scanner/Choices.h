@@ -45,6 +45,9 @@ struct OutputChoice {
     enum Index : int { kImages, kPdf, kCount };
     static constexpr ChoiceItem items[] = {{"Images", &sl_l_images, "Images"},
                                            {"SinglePageColorPDFPlus2TIFs", &sl_l_singlepage_c_pdf, "PDF"}};
+    // The output type the item names, as the recorded scanner output type
+    // (g_scanneroutputformat) holds it.
+    static constexpr const char* type(Index index) { return items[index].outputType; }
 };
 
 struct AutoBrightChoice {

@@ -1,6 +1,7 @@
 #include "scanner/ConfigurationRecord.h"
 
 #include "scanner/Choices.h"
+#include "settings/JsonMember.h"
 #include "settings/LangText.h"
 #include "settings/TextConv.h"
 
@@ -111,29 +112,17 @@ const std::array<ConfigGridRow, kConfigGridRows>& configurationGridRows() {
 }
 
 std::optional<ConfigurationRecord> parseConfigurationAnswer(const std::string& text) {
-    json doc;
-    try {
-        doc = json::parse(text, nullptr, true, false);
-    } catch (const json::exception&) {
-        return std::nullopt;
-    }
-    if (!doc.is_object()) {
-        return std::nullopt;
-    }
-    const auto it = doc.find("Configuration");
-    if (it == doc.end() || !it->is_object()) {
+    const std::optional<json> doc = parseJsonText(text);
+    const json* configuration = doc ? jsonMember(*doc, "Configuration") : nullptr;
+    if (configuration == nullptr || !configuration->is_object()) {
         return std::nullopt;
     }
     for (const ConfigGridRow& row : configurationGridRows()) {
-        if (row.cell != ConfigCell::DisplayText) {
-            continue;
-        }
-        const auto value = it->find(row.member);
-        if (value == it->end() || !value->is_string()) {
+        if (row.cell == ConfigCell::DisplayText && jsonStringMember(*configuration, row.member) == nullptr) {
             return std::nullopt;
         }
     }
-    return std::move(*it);
+    return *configuration;
 }
 
 std::array<wxString, kConfigGridRows> configurationCells(
@@ -141,8 +130,8 @@ std::array<wxString, kConfigGridRows> configurationCells(
     std::array<wxString, kConfigGridRows> cells;
     const auto& rows = configurationGridRows();
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        const auto value = configuration.find(rows[i].member);
-        const bool present = value != configuration.end();
+        const json* value = jsonMember(configuration, rows[i].member);
+        const bool present = value != nullptr;
         switch (rows[i].cell) {
         case ConfigCell::JsonText:
             cells[i] = present ? fromUtf8(value->dump()) : wxString("null");

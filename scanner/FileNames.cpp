@@ -1,5 +1,7 @@
 #include "scanner/FileNames.h"
 
+#include "settings/LangText.h"
+
 #include <wx/defs.h>
 
 #include <algorithm>
@@ -12,17 +14,39 @@
 
 namespace {
 
-// Tokens whose item text differs between languages, by list position.
-std::string fixedToken(int position) {
-    switch (position) {
-        case 0: return "<FP>";
-        case 1: return "<HN>";
-        case 2: return "<UN>";
-        case 3: return "<SN>";
-        case 11: return "_";
-        default: return {};
+using Values = FileNameValues;
+
+// The form's own names (its "Uesr Name" too) show until the first language
+// copy replaces the first four.
+
+constexpr std::array<FileNameToken, kFileNameTokens> kTokens = {{
+    {"<FP>", "Filename Prefix", &sl_l_FP, 0, [](const Values& v) -> const std::string& { return v.prefix; }},
+    {"<HN>", "Host Name", &sl_l_HN, 2, [](const Values& v) -> const std::string& { return v.hostName; }},
+    {"<UN>", "Uesr Name", &sl_l_UN, 3, [](const Values& v) -> const std::string& { return v.loginName; }},
+    {"<SN>", "Sequence Number", &sl_l_SN, 1, [](const Values& v) -> const std::string& { return v.sequence; }},
+    {"<YYYY>", "YYYY", nullptr, 4, [](const Values& v) -> const std::string& { return v.clock.year; }},
+    {"<MM>", "MM", nullptr, 5, [](const Values& v) -> const std::string& { return v.clock.month; }},
+    {"<DD>", "DD", nullptr, 6, [](const Values& v) -> const std::string& { return v.clock.day; }},
+    {"<hh>", "hh", nullptr, 7, [](const Values& v) -> const std::string& { return v.clock.hour; }},
+    {"<mm>", "mm", nullptr, 8, [](const Values& v) -> const std::string& { return v.clock.minute; }},
+    {"<ss>", "ss", nullptr, 9, [](const Values& v) -> const std::string& { return v.clock.second; }},
+    {"<ms>", "ms", nullptr, 10, [](const Values& v) -> const std::string& { return v.clock.millis; }},
+    {"_", "_", nullptr, -1, nullptr},
+}};
+constexpr int kExpansionSteps = 11;
+
+constexpr bool eachStepOnce() {
+    for (int step = 0; step < kExpansionSteps; ++step) {
+        int rows = 0;
+        for (const FileNameToken& row : kTokens) {
+            rows += row.expansionStep == step && row.value != nullptr ? 1 : 0;
+        }
+        if (rows != 1) return false;
     }
+    return true;
 }
+static_assert(eachStepOnce(), "every expansion step replaces one token");
+static_assert(kTokens[kSeparatorPosition].expansionStep == -1 && kTokens[kSeparatorPosition].token[0] == '_');
 
 std::string formatField(const std::tm& time, const char* format) {
     char text[16] = {};
@@ -101,12 +125,13 @@ bool replaceToken(std::string& name, const std::string& token, const std::string
 
 }  // namespace
 
+const std::array<FileNameToken, kFileNameTokens>& fileNameTokens() { return kTokens; }
+
 std::string tokenForListPosition(int position, const std::string& itemText) {
-    std::string token = fixedToken(position);
-    if (token.empty()) {
-        token = "<" + itemText + ">";
+    if (position >= 0 && static_cast<std::size_t>(position) < kTokens.size()) {
+        return kTokens[static_cast<std::size_t>(position)].token;
     }
-    return token;
+    return "<" + itemText + ">";
 }
 
 bool tokenAlreadyChosen(const std::string& token, const std::vector<std::string>& tokens) {
@@ -156,15 +181,13 @@ std::string padSequenceNumber(long long number, int width) {
 }
 
 std::string expandFilePattern(const std::string& pattern, const FileNameValues& values) {
-    const std::pair<const char*, const std::string&> steps[] = {
-        {"<FP>", values.prefix},       {"<SN>", values.sequence},   {"<HN>", values.hostName},
-        {"<UN>", values.loginName},    {"<YYYY>", values.clock.year}, {"<MM>", values.clock.month},
-        {"<DD>", values.clock.day},    {"<hh>", values.clock.hour},   {"<mm>", values.clock.minute},
-        {"<ss>", values.clock.second}, {"<ms>", values.clock.millis},
-    };
     std::string name = pattern;
-    for (const auto& step : steps) {
-        if (!replaceToken(name, step.first, step.second)) break;
+    for (int step = 0; step < kExpansionSteps; ++step) {
+        for (const FileNameToken& row : kTokens) {
+            if (row.expansionStep == step && !replaceToken(name, row.token, row.value(values))) {
+                return name;
+            }
+        }
     }
     return name;
 }

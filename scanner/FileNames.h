@@ -1,14 +1,40 @@
-// Window-free pieces of the output names: the token list, the expansion of
+// Window-free pieces of the output names: the token table, the expansion of
 // a file-name pattern, the sequence-number rules and the sequence field's
 // key filter. The frame's members read the controls and call these.
 #pragma once
 
+#include <wx/string.h>
+
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-// The token that the token list's item at `position` adds; `itemText` is
-// that item's text (the fixed items 4 to 10 name their token by it).
+struct FileNameValues;
+
+// One token of a file-name pattern. The table lists them in the order of
+// the token list's items, so a row's index is its item's position.
+struct FileNameToken {
+    const char* token;  // as the pattern holds it
+    // The item's text as the form first fills the list, and in every
+    // language when `languageText` is nullptr.
+    const char* formText;
+    const wxString* languageText;  // the item's current text, for a name that differs between languages
+    // Its place in the expansion order (a value that an earlier step brings
+    // in is replaced by a later one), -1 for the separator, which stands
+    // for itself; `value` gives what it is replaced by.
+    int expansionStep;
+    const std::string& (*value)(const FileNameValues&);
+};
+
+constexpr std::size_t kFileNameTokens = 12;
+// The position of "_", the item the list shows selected.
+constexpr int kSeparatorPosition = 11;
+const std::array<FileNameToken, kFileNameTokens>& fileNameTokens();
+
+// The token that the token list's item at `position` adds. `itemText`, that
+// item's text, names the token only of an item past the table's rows.
 std::string tokenForListPosition(int position, const std::string& itemText);
 
 // "_" may appear any number of times; every other token only once.
@@ -54,7 +80,8 @@ struct FileNameValues {
 // memory, step by step.
 constexpr std::size_t kLongestFileName = 16 * 1024;
 
-// Replaces each token in turn, "<FP>" first and "<ms>" last, by its value.
+// Replaces each token in turn, in the table's expansion order ("<FP>" first
+// and "<ms>" last), by its value.
 // A value is a replacement text in the regular-expression sense ("$&" is
 // the token, "$$" one "$"), and a token that an earlier value brings in is
 // replaced by a later step. The name is cut at kLongestFileName bytes.

@@ -1,6 +1,7 @@
 // Fetching the scanned pages into the output folder.
 #include "VELDOMain.h"
 
+#include "scanner/Choices.h"
 #include "scanner/FileNames.h"
 #include "scanner/OutputFiles.h"
 #include "scanner/Reports.h"
@@ -105,8 +106,8 @@ void VELDOFrame::Getoneimage(int&, std::string& imageUrl) {
     // shows the old file or the whole new one, never a part. Where it is
     // received is only a guess from the output type last read; whether it is
     // staged is decided below by what the page is.
-    const bool staging =
-        chkMergePDF->IsChecked() && i_pdfindex < kMaxStagedPdfPages && g_scanneroutputformat == "PDF";
+    const bool staging = chkMergePDF->IsChecked() && i_pdfindex < kMaxStagedPdfPages &&
+                         g_scanneroutputformat == OutputChoice::type(OutputChoice::kPdf);
     output::PendingFile page;
     // Why a PDF page meant for the merge could not be kept for it; such a
     // page is received and stored in the output folder instead.

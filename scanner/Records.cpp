@@ -11,19 +11,8 @@ namespace {
 using json = nlohmann::json;
 
 std::optional<json> parseObject(const std::string& text) {
-    try {
-        json doc = json::parse(text, nullptr, true, false);
-        if (doc.is_object()) {
-            return doc;
-        }
-    } catch (const json::exception&) {
-    }
-    return std::nullopt;
-}
-
-const json* stringMember(const json& object, const char* key) {
-    const json* value = jsonMember(object, key);
-    return value != nullptr && value->is_string() ? value : nullptr;
+    std::optional<json> doc = parseJsonText(text);
+    return doc && doc->is_object() ? doc : std::nullopt;
 }
 
 }  // namespace
@@ -31,8 +20,8 @@ const json* stringMember(const json& object, const char* key) {
 std::optional<ScannerStatusRecord> parseScannerStatus(const std::string& text) {
     const auto doc = parseObject(text);
     const json* status = doc ? jsonMember(*doc, "Status") : nullptr;
-    const json* state = status ? stringMember(*status, "ScannerState") : nullptr;
-    const json* model = status ? stringMember(*status, "Mdl") : nullptr;
+    const json* state = status ? jsonStringMember(*status, "ScannerState") : nullptr;
+    const json* model = status ? jsonStringMember(*status, "Mdl") : nullptr;
     if (state == nullptr || model == nullptr) {
         return std::nullopt;
     }
@@ -41,7 +30,7 @@ std::optional<ScannerStatusRecord> parseScannerStatus(const std::string& text) {
 
 std::optional<SessionRecord> parseSession(const std::string& text) {
     const auto doc = parseObject(text);
-    const json* id = doc ? stringMember(*doc, "SessionId") : nullptr;
+    const json* id = doc ? jsonStringMember(*doc, "SessionId") : nullptr;
     if (id == nullptr) {
         return std::nullopt;
     }
@@ -57,9 +46,9 @@ std::optional<SessionStatusRecord> parseSessionStatus(const std::string& text) {
     const json* scanned = jsonMember(*status, "NumImagesScanned");
     const json* stored = jsonMember(*status, "NumImagesStored");
     const json* percent = jsonMember(*status, "PercentAvailable");
-    const json* paper = stringMember(*status, "PaperDetected");
-    const json* lastError = stringMember(*status, "LastError");
-    const json* state = stringMember(*status, "State");
+    const json* paper = jsonStringMember(*status, "PaperDetected");
+    const json* lastError = jsonStringMember(*status, "LastError");
+    const json* state = jsonStringMember(*status, "State");
     // The stored count and the free memory are only shown, whatever their type.
     if (scanned == nullptr || !scanned->is_number_integer() || stored == nullptr || percent == nullptr ||
         paper == nullptr || lastError == nullptr || state == nullptr) {
@@ -88,7 +77,7 @@ std::optional<SessionStatusRecord> parseSessionStatus(const std::string& text) {
 std::optional<std::string> parseSessionState(const std::string& text) {
     const auto doc = parseObject(text);
     const json* status = doc ? jsonMember(*doc, "Status") : nullptr;
-    const json* state = status ? stringMember(*status, "State") : nullptr;
+    const json* state = status ? jsonStringMember(*status, "State") : nullptr;
     if (state == nullptr) {
         return std::nullopt;
     }

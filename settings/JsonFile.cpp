@@ -1,6 +1,7 @@
 #include "settings/JsonFile.h"
 
 #include "settings/FileWrites.h"
+#include "settings/JsonMember.h"
 
 #include <cerrno>
 #include <climits>
@@ -117,14 +118,11 @@ JsonLoad loadJsonFile(const std::string& path, nlohmann::json& doc) {
     if (error != 0) {
         return JsonLoad::Unreadable;
     }
-    try {
-        if (!readableSettings(text)) {
-            return JsonLoad::Unreadable;
-        }
-        doc = json::parse(text, nullptr, true, false);
-    } catch (const json::exception&) {
+    std::optional<json> parsed = readableSettings(text) ? parseJsonText(text) : std::nullopt;
+    if (!parsed) {
         return JsonLoad::Unreadable;
     }
+    doc = std::move(*parsed);
     return JsonLoad::Parsed;
 }
 

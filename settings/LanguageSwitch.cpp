@@ -4,6 +4,7 @@
 #include "VELDOMain.h"
 
 #include "scanner/Choices.h"
+#include "scanner/FileNames.h"
 #include "scanner/ScannerGlobals.h"
 #include "settings/LangText.h"
 #include "settings/ProfileFile.h"
@@ -74,9 +75,11 @@ void applyLabels(std::initializer_list<LabelRow> rows) {
     for (const LabelRow& row : rows) row.control->SetLabel(row.text);
 }
 
-void refill(wxItemContainer* list, std::initializer_list<const wxString*> items) {
+void refillTokenList(wxItemContainer* list) {
     list->Clear();
-    for (const wxString* item : items) list->Append(*item);
+    for (const FileNameToken& row : fileNameTokens()) {
+        list->Append(row.languageText != nullptr ? *row.languageText : wxString(row.formText));
+    }
 }
 
 void applyRefills(std::initializer_list<ChoiceRefill> rows) {
@@ -202,8 +205,9 @@ void VELDOFrame::InitLang() {
     }
     HideShowControl();
 
-    // Output Option page. Positions 4 to 11 are the same in every language;
-    // the token mapping reads positions, not texts.
+    // Output Option page. The token list follows the token table, whose
+    // items 4 to 11 are the same in every language; the token an item adds
+    // goes by its position, not its text.
     NBMain->SetPageText(kOutputPage, st_output_option);
     applyPictures({{bpOutputOK, si_ok}, {bpOutputCancel, si_cancel}});
     applyLabels({{lblPrefix, ss_filename_prefix},
@@ -211,10 +215,8 @@ void VELDOFrame::InitLang() {
                  {lblSeqMin, ss_minimum_3},
                  {lblFormat, ss_filename_format},
                  {lblOutputDir, ss_output_dest}});
-    const wxString yyyy = "YYYY", mo = "MM", dd = "DD", hh = "hh", mi = "mm", ss = "ss", ms = "ms", sep = "_";
-    refill(LBFormat, {&sl_l_FP, &sl_l_HN, &sl_l_UN, &sl_l_SN, &yyyy, &mo, &dd, &hh, &mi, &ss, &ms, &sep});
-    constexpr int kSeparatorItem = 11;
-    LBFormat->SetSelection(kSeparatorItem);
+    refillTokenList(LBFormat);
+    LBFormat->SetSelection(kSeparatorPosition);
 
     // Log page.
     NBMain->SetPageText(kLogPage, st_log);

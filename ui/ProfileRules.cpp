@@ -47,11 +47,11 @@ void VELDOFrame::OFCheck(bool) {
     lockChoicesForPdf(pdColor, pdBlankPage, pdfOutput);
     // Delete One Image follows only when the scanner's type matches.
     if (pdfOutput) {
-        if (b_connected && g_scanneroutputformat == "PDF") {
+        if (b_connected && g_scanneroutputformat == OutputChoice::type(OutputChoice::kPdf)) {
             bpDelete1Image->Enable(false);
         }
     } else {
-        if (b_connected && g_scanneroutputformat == "Images") {
+        if (b_connected && g_scanneroutputformat == OutputChoice::type(OutputChoice::kImages)) {
             bpDelete1Image->Enable(true);
         }
     }

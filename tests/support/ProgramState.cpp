@@ -4,6 +4,7 @@
 #include "scanner/ScannerGlobals.h"
 #include "scanner/TickPacing.h"
 #include "settings/LangText.h"
+#include "settings/ProfileFields.h"
 #include "settings/ProfileGlobals.h"
 #include "settings/SettingsGlobals.h"
 #include "support/GuiTest.h"
@@ -121,25 +122,10 @@ void recordStartState() {
     keep(j_profiles);
     keep(b_profilesleftalone);
     keep(g_profile);
-    keep(g_color);
-    keep(g_dpi);
-    keep(g_scanning_side);
-    keep(g_skillblankpage);
-    keep(g_outputformat);
-    keep(g_colorautobrightness);
-    keep(g_binarizationmode);
-    keep(g_backgroundsmoothing);
-    keep(g_foregroundboldness);
-    keep(g_colordropout);
-    keep(g_colorbalancemode);
-    keep(g_slbackgroundsmoothing);
-    keep(g_slforegroundboldness);
-    keep(g_slcolordropout);
-    keep(g_slbalagress);
-    keep(g_slbalred);
-    keep(g_slbalblue);
-    keep(g_slbalgreen);
-    keep(g_slbinarizationcontrast);
+    // Every field's global, from the one table of profile fields.
+#define VELDO_KEEP_PROFILE_GLOBAL(key, member, global, kind, control) keep(global);
+    VELDO_PROFILE_FIELDS(VELDO_KEEP_PROFILE_GLOBAL)
+#undef VELDO_KEEP_PROFILE_GLOBAL
 
     // Current texts and picture paths (empty until the first language copy).
     for (const LangRow& row : langTextRows()) keep(*row.target);

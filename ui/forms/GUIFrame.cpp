@@ -1,5 +1,6 @@
 #include "ui/forms/GUIFrame.h"
 
+#include "scanner/FileNames.h"
 #include "settings/InstallPaths.h"
 
 #include <wx/gbsizer.h>
@@ -639,9 +640,8 @@ void GUIFrame::buildOutputPage() {
     wxPanel* p = pnlOutputInner;
 
     LBFormat = new wxListBox(p, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0);
-    for (const char* token : {"Filename Prefix", "Host Name", "Uesr Name", "Sequence Number", "YYYY", "MM", "DD",
-                              "hh", "mm", "ss", "ms", "_"}) {
-        LBFormat->Append(token);
+    for (const FileNameToken& row : fileNameTokens()) {
+        LBFormat->Append(row.formText);
     }
     LBFormat->SetMinSize(wxSize(-1, 360));
     place(grid, LBFormat, 6, 1, wxALL, 5, 6, 1);
