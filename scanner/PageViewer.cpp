@@ -4,7 +4,7 @@
 #include "VELDOMain.h"
 
 #include "scanner/PageDecode.h"
-#include "scanner/PageImage.h"
+#include "scanner/PictureChecks.h"
 #include "scanner/Reports.h"
 #include "scanner/Request.h"
 #include "scanner/ScannerGlobals.h"
