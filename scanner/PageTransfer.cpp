@@ -3,7 +3,7 @@
 
 #include "scanner/FileNames.h"
 #include "scanner/OutputFiles.h"
-#include "scanner/Reports.h"
+#include "scanner/ReportBoxes.h"
 #include "scanner/Request.h"
 #include "scanner/ScannerGlobals.h"
 #include "settings/FileWrites.h"

@@ -5,7 +5,7 @@
 
 #include "scanner/PageDecode.h"
 #include "scanner/PictureChecks.h"
-#include "scanner/Reports.h"
+#include "scanner/ReportBoxes.h"
 #include "scanner/Request.h"
 #include "scanner/ScannerGlobals.h"
 #include "settings/LangText.h"

@@ -1,11 +1,11 @@
 // The frame's reports of an answer whose status is not 200: the status's
-// box in the current language (scanner/StatusMessages.h), after a transport
+// box in the current language (scanner/ReportTexts.h), after a transport
 // failure the library's text instead.
 #include "VELDOMain.h"
 
-#include "scanner/Reports.h"
+#include "scanner/ReportBoxes.h"
 #include "scanner/ScannerGlobals.h"
-#include "scanner/StatusMessages.h"
+#include "scanner/ReportTexts.h"
 #include "settings/LangText.h"
 #include "ui/MessageBox.h"
 

@@ -8,7 +8,7 @@
 #include "settings/LastSetting.h"
 #include "settings/LangText.h"
 #include "settings/SettingsGlobals.h"
-#include "settings/StartupSettings.h"
+#include "settings/JsonFileFrame.h"
 #include "settings/TextConv.h"
 #include "ui/Controls.h"
 #include "ui/MessageBox.h"

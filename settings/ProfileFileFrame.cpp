@@ -7,7 +7,7 @@
 #include "settings/ProfileFile.h"
 #include "settings/ProfileGlobals.h"
 #include "settings/SettingsGlobals.h"
-#include "settings/StartupSettings.h"
+#include "settings/JsonFileFrame.h"
 #include "ui/Controls.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "scanner/Reports.h"
+#include "scanner/ReportBoxes.h"
 
 #include "settings/LangText.h"
 #include "settings/TextConv.h"

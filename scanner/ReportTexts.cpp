@@ -1,4 +1,4 @@
-#include "scanner/StatusMessages.h"
+#include "scanner/ReportTexts.h"
 
 #include "settings/LangText.h"
 
