@@ -5,6 +5,7 @@
 #include "scanner/FileNames.h"
 #include "scanner/OutputFiles.h"
 #include "scanner/ReportBoxes.h"
+#include "scanner/ReportTexts.h"
 #include "scanner/ScannerGlobals.h"
 #include "settings/FileWrites.h"
 #include "settings/LangText.h"
