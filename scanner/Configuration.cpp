@@ -4,7 +4,7 @@
 
 #include "scanner/Choices.h"
 #include "scanner/ConfigurationRecord.h"
-#include "scanner/Reports.h"
+#include "scanner/ReportBoxes.h"
 #include "scanner/Request.h"
 #include "scanner/ScannerGlobals.h"
 #include "settings/LangText.h"

@@ -1,8 +1,8 @@
 // The decoding half of the page viewer's pictures: the toolkit's decoders,
-// given only what the header checks of scanner/PageImage.cpp let through.
+// given only what the header checks of scanner/PictureChecks.cpp let through.
 #include "scanner/PageDecode.h"
 
-#include "scanner/PageImage.h"
+#include "scanner/PictureChecks.h"
 
 #include <wx/image.h>
 #include <wx/log.h>

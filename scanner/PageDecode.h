@@ -1,5 +1,5 @@
 // A page fetched for viewing decoded with the toolkit's image classes once
-// its header has passed the checks of scanner/PageImage.h, and the scale it
+// its header has passed the checks of scanner/PictureChecks.h, and the scale it
 // is shown at.
 #pragma once
 

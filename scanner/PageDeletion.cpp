@@ -2,7 +2,7 @@
 // the finished scan.
 #include "VELDOMain.h"
 
-#include "scanner/Reports.h"
+#include "scanner/ReportBoxes.h"
 #include "scanner/Request.h"
 #include "scanner/ScannerGlobals.h"
 #include "settings/LangText.h"

@@ -4,8 +4,8 @@
 #include "VELDOMain.h"
 
 #include "scanner/PageDecode.h"
-#include "scanner/PageImage.h"
-#include "scanner/Reports.h"
+#include "scanner/PictureChecks.h"
+#include "scanner/ReportBoxes.h"
 #include "scanner/Request.h"
 #include "scanner/ScannerGlobals.h"
 #include "settings/LangText.h"

@@ -4,7 +4,8 @@
 
 #include "scanner/FileNames.h"
 #include "scanner/OutputFiles.h"
-#include "scanner/Reports.h"
+#include "scanner/ReportBoxes.h"
+#include "scanner/ReportTexts.h"
 #include "scanner/ScannerGlobals.h"
 #include "settings/FileWrites.h"
 #include "settings/LangText.h"

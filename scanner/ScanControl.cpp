@@ -2,7 +2,7 @@
 #include "VELDOMain.h"
 
 #include "scanner/Records.h"
-#include "scanner/Reports.h"
+#include "scanner/ReportBoxes.h"
 #include "scanner/Request.h"
 #include "scanner/ScannerAddress.h"
 #include "scanner/ScannerGlobals.h"

@@ -1,7 +1,7 @@
 // Viewing one scanned page: the request, the decoders, the scaling by the
 // page's resolution, and the viewer window that is reused while it exists.
 #include "scanner/PageDecode.h"
-#include "scanner/PageImage.h"
+#include "scanner/PictureChecks.h"
 #include "scanner/ScannerGlobals.h"
 #include "support/DialogTesting.h"
 #include "support/GuiTest.h"

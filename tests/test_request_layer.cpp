@@ -2,7 +2,7 @@
 #include "scanner/OutputFiles.h"
 #include "scanner/Request.h"
 #include "scanner/ScannerGlobals.h"
-#include "scanner/StatusMessages.h"
+#include "scanner/ReportTexts.h"
 #include "settings/SettingsGlobals.h"
 #include "settings/LangText.h"
 #include "support/DialogTesting.h"

@@ -4,7 +4,7 @@
 #include "FuzzSupport.h"
 
 #include "scanner/OutputFiles.h"
-#include "scanner/PageImage.h"
+#include "scanner/PictureChecks.h"
 
 #include <algorithm>
 #include <string>

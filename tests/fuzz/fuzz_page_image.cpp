@@ -8,7 +8,7 @@
 #include "FuzzSupport.h"
 
 #include "scanner/PageDecode.h"
-#include "scanner/PageImage.h"
+#include "scanner/PictureChecks.h"
 
 #include <wx/image.h>
 

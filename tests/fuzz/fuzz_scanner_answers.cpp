@@ -4,7 +4,7 @@
 #include "FuzzSupport.h"
 
 #include "scanner/Records.h"
-#include "scanner/StatusMessages.h"
+#include "scanner/ReportTexts.h"
 #include "settings/LangText.h"
 #include "settings/TextConv.h"
 

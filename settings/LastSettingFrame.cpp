@@ -5,17 +5,13 @@
 #include "scanner/ScannerGlobals.h"
 #include "settings/InstallPaths.h"
 #include "settings/JsonFile.h"
+#include "settings/JsonFileFrame.h"
 #include "settings/LastSetting.h"
-#include "settings/LangText.h"
 #include "settings/SettingsGlobals.h"
-#include "settings/StartupSettings.h"
 #include "settings/TextConv.h"
 #include "ui/Controls.h"
-#include "ui/MessageBox.h"
 
 #include <wx/image.h>
-
-#include <cerrno>
 
 namespace {
 
@@ -48,19 +44,6 @@ void globalsFromRecord(const LastSettingRecord& r) {
 }
 
 }  // namespace
-
-bool keepAsideOrLeaveAlone(const std::string& path, int language) {
-    const int error = keepUnreadableFile(path);
-    if (error == 0 || error == ENOENT) {
-        return true;
-    }
-    // At start the language's texts are not copied yet: they are taken from
-    // the table.
-    ShowMessage(textInLanguage(ss_settings_unreadable, language) + fromLocale(path) + "\n" +
-                    textInLanguage(ss_settings_left_as_is, language),
-                textInLanguage(ss_exclamation, language), wxOK | wxICON_EXCLAMATION);
-    return false;
-}
 
 void VELDOFrame::InitParameter() {
     const std::string& app = install::appFolder();

@@ -1,4 +1,4 @@
-#include "scanner/PageImage.h"
+#include "scanner/PictureChecks.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,5 +1,8 @@
-#include "scanner/Reports.h"
+#include "scanner/ReportBoxes.h"
 
+#include "VELDOMain.h"
+#include "scanner/ReportTexts.h"
+#include "scanner/ScannerGlobals.h"
 #include "settings/LangText.h"
 #include "settings/TextConv.h"
 #include "ui/MessageBox.h"
@@ -20,10 +23,6 @@ void showSystemError(int error) {
     ShowMessage(fromLocale(std::strerror(error)), ss_error, wxOK | wxICON_ERROR);
 }
 
-wxString fileNotWritten(const std::string& path, int error) {
-    return ss_file_not_written + fromLocale(path) + "\n" + fromLocale(std::strerror(error));
-}
-
 void showFileNotWritten(const std::string& path, int error) {
     ShowMessage(fileNotWritten(path, error), ss_error, wxOK | wxICON_ERROR);
 }
@@ -38,4 +37,27 @@ void showScanNotFinished(const std::string& state, int scanned) {
     } else {
         ShowMessage(ss_no_image_scanned, ss_exclamation, wxOK | wxICON_EXCLAMATION);
     }
+}
+
+// The frame's reports of an answer whose status is not 200: the status's
+// box in the current language, after a transport failure the library's
+// text instead.
+void VELDOFrame::displayhttpcode(long status) {
+    ShowMessage(httpStatusText(status, g_http405response), ss_error, wxOK | wxICON_ERROR);
+}
+
+bool VELDOFrame::answered200(const scanner::Response& response, const wxString& transportCaption) {
+    if (response.transportFailed()) {
+        showTransportFailure(response, transportCaption);
+        return false;
+    }
+    if (response.status != 200) {
+        displayhttpcode(response.status);
+        return false;
+    }
+    return true;
+}
+
+wxString VELDOFrame::return405msg(std::string body) {
+    return text405(body);
 }

@@ -3,7 +3,7 @@
 // time-stamped file in the log folder.
 #include "VELDOMain.h"
 
-#include "scanner/Reports.h"
+#include "scanner/ReportBoxes.h"
 #include "scanner/Request.h"
 #include "scanner/ScannerGlobals.h"
 #include "scanner/ScannerLogFile.h"

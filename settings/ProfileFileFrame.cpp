@@ -4,10 +4,10 @@
 
 #include "scanner/Choices.h"
 #include "settings/JsonFile.h"
+#include "settings/JsonFileFrame.h"
 #include "settings/ProfileFile.h"
 #include "settings/ProfileGlobals.h"
 #include "settings/SettingsGlobals.h"
-#include "settings/StartupSettings.h"
 #include "ui/Controls.h"
 
 namespace {

@@ -1,6 +1,9 @@
-#include "scanner/StatusMessages.h"
+#include "scanner/ReportTexts.h"
 
 #include "settings/LangText.h"
+#include "settings/TextConv.h"
+
+#include <cstring>
 
 wxString text405(const std::string& body) {
     struct Phrase {
@@ -34,4 +37,8 @@ wxString httpStatusText(long status, const std::string& refused405Body) {
     case 520: return ss_unknown_error;
     default: return wxString();
     }
+}
+
+wxString fileNotWritten(const std::string& path, int error) {
+    return ss_file_not_written + fromLocale(path) + "\n" + fromLocale(std::strerror(error));
 }

@@ -1,4 +1,6 @@
-// The boxes that several scanner operations show alike.
+// The boxes that failures are reported in; their texts are in
+// scanner/ReportTexts.h. The frame's own reports of a status other than 200
+// (displayhttpcode, answered200) are defined in ReportBoxes.cpp too.
 #pragma once
 
 #include "scanner/Request.h"
@@ -14,9 +16,7 @@ void showTransportFailure(const scanner::Response& response, const wxString& cap
 void logTransportFailure(const scanner::Response& response);
 // The system's text for a failed file operation (an errno value).
 void showSystemError(int error);
-// "The file could not be written: " + path, and on the next line the
-// system's reason; the box shows it under ss_error.
-wxString fileNotWritten(const std::string& path, int error);
+// fileNotWritten (scanner/ReportTexts.h) under ss_error.
 void showFileNotWritten(const std::string& path, int error);
 // A 200 answer that is not the JSON the operation reads.
 void showInvalidAnswer();

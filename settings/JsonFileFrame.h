@@ -1,4 +1,5 @@
-// What the settings load does with a settings file it cannot read.
+// What the load of either settings file does with one it cannot read: kept
+// aside by settings/JsonFile.h, or the operator told why it stays.
 #pragma once
 
 #include <string>
