@@ -30,24 +30,24 @@ public:
     virtual void GetScannerStatus();                                      // scanner/Session.cpp
     virtual void Getoneimage(int& imageNumber, std::string& imageUrl);     // scanner/PageTransfer.cpp
     virtual void Getoneimageview(int& imageNumber, std::string& imageUrl); // scanner/PageViewer.cpp
-    virtual bool checklocation();                                         // scanner/OutputNames.cpp
-    virtual void buildfilename(int& sequence);                            // scanner/OutputNames.cpp
-    virtual void GetConfig();                                             // scanner/Configuration.cpp
+    virtual bool checklocation();                                         // scanner/FileNamesFrame.cpp
+    virtual void buildfilename(int& sequence);                            // scanner/FileNamesFrame.cpp
+    virtual void GetConfig();                                             // scanner/ConfigurationRecordFrame.cpp
     virtual bool Deloneimage(int& imageNumber, std::string& imageUrl);     // scanner/PageDeletion.cpp
     virtual void OFCheck(bool showRefusal);                               // ui/ProfileRules.cpp
     virtual void FBCheck(bool showRefusal);                               // ui/ProfileRules.cpp
     virtual void BSCheck(bool showRefusal);                               // ui/ProfileRules.cpp
     virtual void CDOCheck(bool showRefusal);                              // ui/ProfileRules.cpp
     virtual void CBMCheck(bool showRefusal);                              // ui/ProfileRules.cpp
-    virtual void createfileformat();                                      // scanner/OutputNames.cpp
-    virtual bool checkitemexists(std::string& token);                     // scanner/OutputNames.cpp
-    virtual bool CheckFilenameFormat();                                   // scanner/OutputNames.cpp
+    virtual void createfileformat();                                      // scanner/FileNamesFrame.cpp
+    virtual bool checkitemexists(std::string& token);                     // scanner/FileNamesFrame.cpp
+    virtual bool CheckFilenameFormat();                                   // scanner/FileNamesFrame.cpp
     virtual void displayhttpcode(long status);                            // scanner/ReportBoxes.cpp
-    virtual bool checkseqno();                                            // scanner/OutputNames.cpp
+    virtual bool checkseqno();                                            // scanner/FileNamesFrame.cpp
     virtual bool SaveLastSetting();                                       // settings/LastSettingFrame.cpp
     virtual void HideShowControl();                                       // ui/ProfileRules.cpp
     virtual void EndSession();                                            // scanner/Session.cpp
-    virtual void ApplyConfig(bool showConfirmation);                      // scanner/Configuration.cpp
+    virtual void ApplyConfig(bool showConfirmation);                      // scanner/ConfigurationRecordFrame.cpp
     virtual void InitSetting();                                           // settings/LastSettingFrame.cpp
     virtual void GetSession();                                            // scanner/Session.cpp
     virtual void InitLang();                                              // settings/LangTextFrame.cpp
@@ -55,7 +55,7 @@ public:
     // Only for the frame's fixed list of operations: nothing calls it; the
     // settings files are read with noNegative (settings/LastSetting.h).
     virtual int NoZero(int value);                                        // settings/LastSettingFrame.cpp
-    virtual wxString LangConfigConvert(std::string value);                // scanner/Configuration.cpp
+    virtual wxString LangConfigConvert(std::string value);                // scanner/ConfigurationRecordFrame.cpp
     virtual char* fetchHostname();                                        // scanner/HostNamesFrame.cpp
     virtual char* fetchUsername();                                        // scanner/HostNamesFrame.cpp
     virtual void mergepdf();                                              // scanner/PdfMerge.cpp
@@ -152,12 +152,12 @@ private:
     void showScanCounters(const SessionStatusRecord& record);
     void showScanDetails(const SessionStatusRecord& record);
 
-    // ---- scanner/Configuration.cpp: the scanner's configuration ----
+    // ---- scanner/ConfigurationRecordFrame.cpp: the scanner's configuration ----
 protected:
     void On_SettingOK_Click(wxCommandEvent& event) override;
     void On_Apply_Click(wxCommandEvent& event) override;
 
-    // ---- scanner/OutputNames.cpp: the file-name pattern and the Output Option page ----
+    // ---- scanner/FileNamesFrame.cpp: the file-name pattern and the Output Option page ----
 protected:
     void On_LBitemSelected(wxCommandEvent& event) override;
     void On_mtxtsqno_char(wxKeyEvent& event) override;
