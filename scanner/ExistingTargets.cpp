@@ -15,10 +15,12 @@
 
 VELDOFrame::Settled VELDOFrame::settleExistingTarget(std::string& path, std::string& name,
                                                      const std::string& extension, bool showFullPath) {
-    while (pathExists(path)) {
+    // A name of nothing (a pattern that expanded to nothing) would hide the
+    // file as "." and the extension alone: a name is asked for at once.
+    while (name.empty() || pathExists(path)) {
         const std::string shown = showFullPath ? path : name + "." + extension;
-        if (ShowMessage(fromLocale(shown) + ss_file_exists, ss_info, wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION) ==
-            wxYES) {
+        if (!name.empty() && ShowMessage(fromLocale(shown) + ss_file_exists, ss_info,
+                                         wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION) == wxYES) {
             return Settled::Overwrite;
         }
         // The same English title and label in every language.

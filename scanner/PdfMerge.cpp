@@ -43,8 +43,13 @@ void VELDOFrame::mergepdf() {
     if (i_pdfindex <= 0) {
         return;
     }
-    // The question shows the whole path, the rename stays in the output folder.
-    std::string name;
+    // The question shows the whole path, the rename stays in the output
+    // folder. `name` is the merged file's own: without folder and ".pdf".
+    const std::size_t start = s_mergepdffilename.rfind('/') + 1;  // 0 when there is none
+    std::string name = s_mergepdffilename.substr(start);
+    if (name.size() >= 4 && name.compare(name.size() - 4, 4, ".pdf") == 0) {
+        name.erase(name.size() - 4);
+    }
     const Settled settled = settleExistingTarget(s_mergepdffilename, name, "pdf", true);
 
     // Written beside its place and renamed there once complete: after "Yes"

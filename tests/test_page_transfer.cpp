@@ -855,3 +855,21 @@ TEST_F(PageTransferTest, ARunKeepsOneConnectionOpenAndGetsOnWithAScannerThatClos
         EXPECT_EQ(pages.connections(), c.connections);
     }
 }
+
+// A pattern that expands to nothing (a prefix of nothing) would hide the
+// page as "." and its extension: a name is asked for first, for a page and
+// for the merged file.
+TEST_F(PageTransferTest, ANameOfNothingIsAskedForBeforeAnythingIsStored) {
+    servePage(1, "image/jpeg", "page");
+    wxTEST_DIALOG(fetch(1, ""), renameTo("Named"));
+    EXPECT_EQ(namesIn(out), (std::set<std::string>{"Named.jpeg"}));
+    EXPECT_EQ(readFile(out + "/Named.jpeg"), "page");
+
+    frame->chkMergePDF->SetValue(true);
+    servePage(2, "application/pdf", samplepages::pdf("two"));
+    fetch(2, "");
+    ASSERT_EQ(i_pdfindex, 1);
+    wxTEST_DIALOG(frame->mergepdf(), renameTo("Merged"));
+    EXPECT_EQ(namesIn(out), (std::set<std::string>{"Named.jpeg", "Merged.pdf"}));
+    EXPECT_EQ(pdfPageCount(out + "/Merged.pdf"), 1);
+}
