@@ -13,6 +13,7 @@
 #include "support/SessionFixture.h"
 #include "support/TestFrame.h"
 #include "support/TestFiles.h"
+#include "support/TestPictures.h"
 
 #include <gtest/gtest.h>
 
