@@ -277,20 +277,20 @@ TEST_F(ScanTest, NoTimerTickWhileATimersBoxIsOpen) {
 // A scanner that stops answering in the middle of a session, on the
 // frame's own timer path. Limits and waits are shortened so that the cases
 // run in moments; the ticks are driven here, faster than the frame's timer.
-class StalledScannerTest : public GuiTest {
+class StalledScannerTest : public EmbeddedSessionFixture {
 protected:
+    StalledScannerTest() : EmbeddedSessionFixture("E-7") {}
+
     void SetUp() override {
-        GuiTest::SetUp();
         tickPacing().firstRetry = std::chrono::milliseconds(400);
         tickPacing().longestRetry = std::chrono::milliseconds(800);
-        frame = TestFrame::create();
+        EmbeddedSessionFixture::SetUp();
         frame->tmrScanStatus.Stop();
-        frame->SIPAdd->SetValue(wxString::FromUTF8(scanner.address()));
         // The session opens within the usual limits: its requests are not
         // what is checked, and on a busy machine one may take longer than
         // the short limit below.
-        frame->On_StartSession_Click(click);
-        ASSERT_TRUE(b_connected);
+        openSession();
+        if (HasFatalFailure()) return;
         scanner::requestLimits().statusMs = 200;
         scanner.clearRequests();
     }
@@ -326,9 +326,6 @@ protected:
         return gaps;
     }
 
-    EmbeddedScanner scanner{"E-7"};
-    TestFrame* frame = nullptr;
-    wxCommandEvent click{wxEVT_BUTTON};
     wxTimer scanStatusTimer;
     wxTimerEvent tick{scanStatusTimer};
 };
