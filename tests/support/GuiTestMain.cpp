@@ -6,8 +6,7 @@
 #include "app/OperatorLocale.h"
 #include "support/DialogTesting.h"
 #include "support/ProgramState.h"
-#include "support/OnScreenDialogs.h"
-#include "support/RealBoxes.h"
+#include "support/DialogsOnScreen.h"
 #include "support/TestFailures.h"
 #include "support/WindowStartState.h"
 
@@ -39,8 +38,7 @@ public:
 class UnexpectedDialogHook : public wxModalDialogHook {
 protected:
     int Enter(wxDialog* dialog) override {
-        if (testsupport::RealBoxes::active() || testsupport::OnScreenDialogs::active() ||
-            dialog == testsupport::dialogRunForReal())
+        if (testsupport::DialogsOnScreen::active() || dialog == testsupport::dialogRunForReal())
             return wxID_NONE;
         testsupport::reportFailure(__FILE__, __LINE__,
                                    "unexpected modal " + testsupport::describeDialog(dialog) + ", answered wxID_CANCEL");
