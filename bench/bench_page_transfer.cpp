@@ -7,12 +7,12 @@
 #include "scanner/ScannerGlobals.h"
 #include "settings/SettingsGlobals.h"
 #include "BenchToolkit.h"
+#include "support/PageServer.h"
 
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -21,18 +21,12 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
-#include <sys/uio.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,30 +41,9 @@ constexpr int kRuns = 9;
 
 // ---- The page server -------------------------------------------------------
 //
-// A process of its own, so that its page buffers do not count as the
-// program's memory. Keep-alive HTTP/1.1 on loopback, a thread per
-// connection, each answer written with one writev from memory. The session
-// identifier says what to serve: "<page bytes>x<page count>".
-
-bool sendAll(int fd, iovec* parts, int count) {
-    while (count > 0) {
-        ssize_t sent = ::writev(fd, parts, count);
-        if (sent < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        while (count > 0 && static_cast<std::size_t>(sent) >= parts->iov_len) {
-            sent -= static_cast<ssize_t>(parts->iov_len);
-            ++parts;
-            --count;
-        }
-        if (count > 0) {
-            parts->iov_base = static_cast<char*>(parts->iov_base) + sent;
-            parts->iov_len -= static_cast<std::size_t>(sent);
-        }
-    }
-    return true;
-}
+// The tests' page server (support/PageServer.h), in a process of its own,
+// so that its page buffers do not count as the program's memory. The
+// session identifier says what to serve: "<page bytes>x<page count>".
 
 // The same bytes for every page of a size, made once.
 const std::string& pageBytes(std::size_t size) {
@@ -83,55 +56,15 @@ const std::string& pageBytes(std::size_t size) {
     return made.back().second;
 }
 
-void serveConnection(int fd) {
-    std::string pending;
-    char buffer[16384];
-    for (;;) {
-        std::size_t end;
-        while ((end = pending.find("\r\n\r\n")) == std::string::npos) {
-            const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
-            if (got <= 0) {
-                ::close(fd);
-                return;
-            }
-            pending.append(buffer, static_cast<std::size_t>(got));
-        }
-        const std::string head = pending.substr(0, end);
-        pending.erase(0, end + 4);
+struct SessionPages {
+    std::size_t pageSize = 0;
+    std::size_t pages = 0;
+};
 
-        const std::size_t targetStart = head.find(' ') + 1;
-        const std::string target = head.substr(targetStart, head.find(' ', targetStart) - targetStart);
-        const std::string path = target.substr(0, target.find('?'));
-        const std::size_t session = target.find("SessionId=");
-        std::size_t pageSize = 0, pages = 0;
-        if (session != std::string::npos) {
-            std::sscanf(target.c_str() + session + 10, "%zux%zu", &pageSize, &pages);
-        }
-
-        std::string body;
-        const std::string* content = &body;
-        std::string type = "application/json";
-        int status = 200;
-        if (path.rfind("/api/session/image/", 0) == 0 && pageSize > 0) {
-            content = &pageBytes(pageSize);
-            type = "image/jpeg";
-        } else if (path == "/api/session") {
-            body = R"({"Status":{"NumImagesScanned":)" + std::to_string(pages) +
-                   R"(,"NumImagesStored":0,"PercentAvailable":90,"PaperDetected":"0","LastError":"",)"
-                   R"("State":"Done Scanning"}})";
-        } else {
-            status = 404;
-        }
-        std::string header = "HTTP/1.1 " + std::to_string(status) + (status == 200 ? " OK" : " Not Found") +
-                             "\r\nContent-Type: " + type + "\r\nContent-Length: " +
-                             std::to_string(content->size()) + "\r\n\r\n";
-        iovec parts[2] = {{header.data(), header.size()},
-                          {const_cast<char*>(content->data()), content->size()}};
-        if (!sendAll(fd, parts, 2)) {
-            ::close(fd);
-            return;
-        }
-    }
+SessionPages sessionPages(const std::string& session) {
+    SessionPages asked;
+    std::sscanf(session.c_str(), "%zux%zu", &asked.pageSize, &asked.pages);
+    return asked;
 }
 
 // Starts the server process; returns its port, and its process id in `pid`.
@@ -148,27 +81,18 @@ int startPageServer(pid_t& pid) {
     }
     ::close(ready[0]);
     ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listener, 64) != 0 ||
-        ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        ::_exit(1);
-    }
+    // Every size a scenario asks for, made before any connection comes.
     pageBytes(1 << 20);
     pageBytes(10 << 20);
-    const int port = ntohs(address.sin_port);
+    PageServer server([](const std::string& session) { return static_cast<int>(sessionPages(session).pages); },
+                      [](const std::string& session, int) -> const std::string* {
+                          const SessionPages asked = sessionPages(session);
+                          return asked.pageSize > 0 ? &pageBytes(asked.pageSize) : nullptr;
+                      });
+    const int port = server.port();
     if (::write(ready[1], &port, sizeof port) != sizeof port) ::_exit(1);
     ::close(ready[1]);
-    for (;;) {
-        const int fd = ::accept(listener, nullptr, nullptr);
-        if (fd < 0) continue;
-        const int on = 1;
-        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-        std::thread(serveConnection, fd).detach();
-    }
+    for (;;) ::pause();
 }
 
 // ---- The two sides ---------------------------------------------------------

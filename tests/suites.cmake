@@ -5,7 +5,7 @@
 # state (support/ProgramState.h).
 #
 # Set by the file that includes this one: launcher (a list), program,
-# environment and timeout.
+# environment, environment_modification (may be empty) and timeout.
 execute_process(COMMAND ${launcher} ${program} --gtest_list_tests
   OUTPUT_VARIABLE listing ERROR_VARIABLE errors RESULT_VARIABLE result TIMEOUT 300)
 if(NOT result EQUAL 0)
@@ -21,5 +21,8 @@ foreach(line IN LISTS lines)
     set(suite "${CMAKE_MATCH_1}")
     add_test("${suite}" ${launcher} ${program} "--gtest_filter=${suite}.*")
     set_tests_properties("${suite}" PROPERTIES ENVIRONMENT "${environment}" TIMEOUT ${timeout})
+    if(environment_modification)
+      set_tests_properties("${suite}" PROPERTIES ENVIRONMENT_MODIFICATION "${environment_modification}")
+    endif()
   endif()
 endforeach()

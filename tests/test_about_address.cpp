@@ -14,6 +14,7 @@
 #include "scanner/PageDecode.h"
 #include "ui/AboutAndAddress.h"
 #include "support/TestFiles.h"
+#include "support/TestPictures.h"
 
 #include <gtest/gtest.h>
 

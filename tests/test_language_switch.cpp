@@ -11,6 +11,7 @@
 #include "support/TestFrame.h"
 #include "support/TestRoot.h"
 #include "support/TestFiles.h"
+#include "support/TestPictures.h"
 
 #include <gtest/gtest.h>
 #include <wx/image.h>

@@ -15,6 +15,7 @@
 #include "support/ScannerSimulator.h"
 #include "support/SessionFixture.h"
 #include "support/TestFiles.h"
+#include "support/TestPictures.h"
 #include "support/TestFrame.h"
 #include "support/TestRoot.h"
 #include "ui/forms/DiagFileName.h"

@@ -6,7 +6,7 @@
 #include "support/DialogTesting.h"
 #include "support/GuiTest.h"
 #include "support/TestFrame.h"
-#include "support/TestFiles.h"
+#include "support/TestPictures.h"
 
 #include <gtest/gtest.h>
 

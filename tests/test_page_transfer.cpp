@@ -9,6 +9,7 @@
 #include "support/DialogTesting.h"
 #include "support/GuiTest.h"
 #include "support/HardConditions.h"
+#include "support/PageServer.h"
 #include "support/RealDialog.h"
 #include "support/SamplePages.h"
 #include "support/SessionFixture.h"
@@ -27,14 +28,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <atomic>
-#include <mutex>
 #include <set>
-#include <thread>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -99,89 +94,6 @@ const NoName kNoName[] = {
 ExpectMessageBox finished() {
     return ExpectMessageBox("Finished Getting Image", "Information", wxOK | wxICON_INFORMATION);
 }
-
-// A scanner's page service reduced to what Get All Image asks for, the scan
-// status and the pages, each answer with its length. It counts the
-// connections it accepts; with `closeEach` it closes every connection after
-// one answer, as small embedded servers do, without saying so beforehand.
-class PageServer {
-public:
-    PageServer(int pages, bool closeEach) : m_pages(pages), m_closeEach(closeEach) {
-        m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        EXPECT_EQ(::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-        EXPECT_EQ(::listen(m_listener, 16), 0);
-        ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length);
-        m_port = ntohs(address.sin_port);
-        m_accepting = std::thread([this] { accept(); });
-    }
-    ~PageServer() {
-        ::shutdown(m_listener, SHUT_RDWR);
-        m_accepting.join();
-        ::close(m_listener);
-        std::lock_guard<std::mutex> hold(m_lock);
-        for (const int fd : m_open) ::shutdown(fd, SHUT_RDWR);
-        for (std::thread& t : m_serving) t.join();
-    }
-
-    std::string address() const { return "127.0.0.1:" + std::to_string(m_port); }
-    int connections() const { return m_connections; }
-    static std::string page(int n) { return "page " + std::to_string(n); }
-
-private:
-    void accept() {
-        for (;;) {
-            const int fd = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
-            if (fd < 0) return;
-            ++m_connections;
-            std::lock_guard<std::mutex> hold(m_lock);
-            m_open.push_back(fd);
-            m_serving.emplace_back([this, fd] { serve(fd); });
-        }
-    }
-
-    void serve(int fd) {
-        std::string pending;
-        char buffer[4096];
-        for (;;) {
-            std::size_t end;
-            while ((end = pending.find("\r\n\r\n")) == std::string::npos) {
-                const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
-                if (got <= 0) return;
-                pending.append(buffer, static_cast<std::size_t>(got));
-            }
-            const std::string path = pending.substr(4, pending.find_first_of("? ", 4) - 4);
-            pending.erase(0, end + 4);
-            std::string body = "{}", type = "application/json";
-            if (path == "/api/session") {
-                body = testsupport::scanStatusAnswer(m_pages);
-            } else if (path.rfind("/api/session/image/", 0) == 0) {
-                body = page(std::stoi(path.substr(19)));
-                type = "image/jpeg";
-            }
-            const std::string answer = "HTTP/1.1 200 OK\r\nContent-Type: " + type +
-                                       "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
-            if (::send(fd, answer.data(), answer.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(answer.size()) ||
-                m_closeEach) {
-                ::shutdown(fd, SHUT_RDWR);
-                return;
-            }
-        }
-    }
-
-    int m_pages;
-    bool m_closeEach;
-    int m_listener = -1;
-    int m_port = 0;
-    std::atomic<int> m_connections{0};
-    std::thread m_accepting;
-    std::mutex m_lock;
-    std::vector<int> m_open;
-    std::vector<std::thread> m_serving;
-};
 
 class PageTransferTest : public SessionFixture {
 protected:

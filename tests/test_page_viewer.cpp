@@ -11,6 +11,7 @@
 #include "support/ScannerSimulator.h"
 #include "support/SessionFixture.h"
 #include "support/TestFiles.h"
+#include "support/TestPictures.h"
 #include "support/TestFrame.h"
 #include "ui/forms/ImgFrame.h"
 

@@ -161,14 +161,6 @@ protected:
 
 }  // namespace
 
-TEST(ProfileFile, KeysBelongToTheEightChoiceItems) {
-    const std::pair<int, const char*> cases[] = {{0, "profile1"}, {4, "profile5"}, {7, "profile8"},
-                                                 {8, ""},         {-1, ""},        {100, ""}};
-    for (const auto& [index, key] : cases) {
-        EXPECT_EQ(profileKey(index), key) << index;
-    }
-}
-
 TEST_F(ProfilesTest, AFileThatCannotServeIsRebuiltWithThePagesInitialValues) {
     std::string expected = "{\"profiles\":{";
     for (int n = 1; n <= kProfileCount; ++n) {

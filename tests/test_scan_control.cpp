@@ -274,60 +274,23 @@ TEST_F(ScanTest, NoTimerTickWhileATimersBoxIsOpen) {
     EXPECT_EQ(frame->mtxtImagesScanned->GetValue(), "6");
 }
 
-TEST(TickPacing, FailuresWaitLongerEachTimeAndSlowAnswersSpaceTheTicks) {
-    using namespace std::chrono;
-    using Clock = TickPacer::Clock;
-    const Clock::time_point t0 = Clock::now();
-    TickPacer pacer;
-    EXPECT_TRUE(pacer.due(t0));
-
-    // A scanner that keeps failing: 15 s, then every 30 s.
-    Clock::time_point end = t0;
-    for (int wait : {15, 30, 30}) {
-        SCOPED_TRACE(wait);
-        pacer.failed(end);
-        EXPECT_FALSE(pacer.due(end + seconds(wait) - milliseconds(1)));
-        EXPECT_TRUE(pacer.due(end + seconds(wait)));
-        end += seconds(wait);
-    }
-
-    // An answer ends the back-off; the next tick waits four times as long
-    // as the answer took: none to speak of for a scanner that answers at
-    // once, 10 s after a 2.5 s answer.
-    struct Case {
-        milliseconds took;
-        milliseconds wait;
-    };
-    for (const Case& c : {Case{milliseconds(5), milliseconds(20)}, Case{milliseconds(2500), milliseconds(10000)}}) {
-        SCOPED_TRACE(c.took.count());
-        pacer.answered(end - c.took, end);
-        EXPECT_FALSE(pacer.due(end + c.wait - milliseconds(1)));
-        EXPECT_TRUE(pacer.due(end + c.wait));
-    }
-    pacer.failed(end);
-    EXPECT_TRUE(pacer.due(end + seconds(15)));
-
-    pacer.reset();
-    EXPECT_TRUE(pacer.due(end));
-}
-
 // A scanner that stops answering in the middle of a session, on the
 // frame's own timer path. Limits and waits are shortened so that the cases
 // run in moments; the ticks are driven here, faster than the frame's timer.
-class StalledScannerTest : public GuiTest {
+class StalledScannerTest : public EmbeddedSessionFixture {
 protected:
+    StalledScannerTest() : EmbeddedSessionFixture("E-7") {}
+
     void SetUp() override {
-        GuiTest::SetUp();
         tickPacing().firstRetry = std::chrono::milliseconds(400);
         tickPacing().longestRetry = std::chrono::milliseconds(800);
-        frame = TestFrame::create();
+        EmbeddedSessionFixture::SetUp();
         frame->tmrScanStatus.Stop();
-        frame->SIPAdd->SetValue(wxString::FromUTF8(scanner.address()));
         // The session opens within the usual limits: its requests are not
         // what is checked, and on a busy machine one may take longer than
         // the short limit below.
-        frame->On_StartSession_Click(click);
-        ASSERT_TRUE(b_connected);
+        openSession();
+        if (HasFatalFailure()) return;
         scanner::requestLimits().statusMs = 200;
         scanner.clearRequests();
     }
@@ -363,9 +326,6 @@ protected:
         return gaps;
     }
 
-    EmbeddedScanner scanner{"E-7"};
-    TestFrame* frame = nullptr;
-    wxCommandEvent click{wxEVT_BUTTON};
     wxTimer scanStatusTimer;
     wxTimerEvent tick{scanStatusTimer};
 };
@@ -428,44 +388,6 @@ TEST_F(StalledScannerTest, ASlowAnswerIsShownAndTheNextReadWaitsFourTimesAsLong)
     const auto gaps = gapsBetweenReads();
     ASSERT_FALSE(gaps.empty());
     EXPECT_GE(gaps[0], 4 * 250);
-}
-
-TEST(TickPacing, OnlyAReadGivenUpAtItsLimitHoldsTheNextTicksBack) {
-    using namespace std::chrono;
-    const TickPacer::Clock::time_point t0 = TickPacer::Clock::now();
-    TickPacer pacer;
-    pacer.failedAtOnce(t0);
-    EXPECT_TRUE(pacer.due(t0));
-    EXPECT_TRUE(pacer.failing());
-
-    // Given up twice: 15 s, then 30 s. A failure at once between them ends
-    // the series, so that the next read given up waits 15 s again.
-    pacer.failed(t0);
-    EXPECT_FALSE(pacer.due(t0 + seconds(15) - milliseconds(1)));
-    const auto t1 = t0 + seconds(15);
-    pacer.failed(t1);
-    EXPECT_FALSE(pacer.due(t1 + seconds(30) - milliseconds(1)));
-    const auto t2 = t1 + seconds(30);
-    pacer.failedAtOnce(t2);
-    EXPECT_TRUE(pacer.due(t2));
-    pacer.failed(t2);
-    EXPECT_FALSE(pacer.due(t2 + seconds(15) - milliseconds(1)));
-    EXPECT_TRUE(pacer.due(t2 + seconds(15)));
-
-    // Through the tick: after each read that failed at once the next tick
-    // reads again; after one given up it does not.
-    bool ticking = false;
-    TickPacer paced;
-    int reads = 0;
-    for (const TickEnd end : {TickEnd::FailedAtOnce, TickEnd::FailedAtOnce, TickEnd::GivenUp, TickEnd::FailedAtOnce}) {
-        runPacedTick(ticking, paced, [&] {
-            ++reads;
-            return end;
-        });
-    }
-    EXPECT_EQ(reads, 3);
-    EXPECT_TRUE(paced.failing());
-    EXPECT_FALSE(ticking);
 }
 
 // One status read fails at once and its box is closed; then the scanner

@@ -13,6 +13,7 @@
 #include "support/SessionFixture.h"
 #include "support/TestFrame.h"
 #include "support/TestFiles.h"
+#include "support/TestPictures.h"
 
 #include <gtest/gtest.h>
 
@@ -39,9 +40,7 @@ protected:
     // presses it: these tests are about the button itself.
     void openSession() {
         frame->SIPAdd->SetValue(wxString::FromUTF8(scanner.address()));
-        wxCommandEvent click(wxEVT_BUTTON, frame->bpStartSession->GetId());
-        click.SetEventObject(frame->bpStartSession);
-        frame->bpStartSession->GetEventHandler()->ProcessEvent(click);
+        clickOn(frame->bpStartSession);
         ASSERT_TRUE(b_connected);
     }
 
@@ -405,28 +404,20 @@ TEST_F(SessionTest, ClosingWhenTheScannerSaysIdleEndsTheSessionWithItsId) {
 // A scanner that accepts connections and never answers, in the middle of a
 // session: ending the session and closing the window still go through, and
 // the scanner is used again once it answers.
-class SilentScannerSessionTest : public GuiTest {
+class SilentScannerSessionTest : public EmbeddedSessionFixture {
 protected:
+    SilentScannerSessionTest() : EmbeddedSessionFixture("E-3") {}
+
     void SetUp() override {
-        GuiTest::SetUp();
         scanner::requestLimits().statusMs = 400;
         scanner::requestLimits().exchangeMs = 800;
-        frame = TestFrame::create();
+        EmbeddedSessionFixture::SetUp();
         frame->SIPAdd->SetValue(wxString::FromUTF8(scanner.address()));
         clickOn(frame->bpStartSession);
         ASSERT_TRUE(b_connected);
         scanner.clearRequests();
         scanner.setSilent(true);
     }
-
-    void clickOn(wxBitmapButton* button) {
-        wxCommandEvent click(wxEVT_BUTTON, button->GetId());
-        click.SetEventObject(button);
-        button->GetEventHandler()->ProcessEvent(click);
-    }
-
-    EmbeddedScanner scanner{"E-3"};
-    TestFrame* frame = nullptr;
 };
 
 // One state after an end that was given up: still online, the controls,

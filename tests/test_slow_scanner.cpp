@@ -12,6 +12,7 @@
 #include "support/LogCapture.h"
 #include "support/RealBoxes.h"
 #include "support/ScannerPresets.h"
+#include "support/SessionFixture.h"
 #include "support/TestFrame.h"
 
 #include <gtest/gtest.h>
@@ -33,28 +34,23 @@ using std::chrono::milliseconds;
 
 const std::string kConfigPath = "/api/session/configuration";
 
-class SlowScannerTest : public GuiTest {
+class SlowScannerTest : public EmbeddedSessionFixture {
 protected:
+    SlowScannerTest() : EmbeddedSessionFixture("P-1") {}
+
     void SetUp() override {
-        GuiTest::SetUp();
-        frame = TestFrame::create();
+        EmbeddedSessionFixture::SetUp();
         frame->tmrScanStatus.Stop();
         frame->SIPAdd->SetValue(wxString::FromUTF8(scanner.address()));
     }
 
-    void clickOn(wxBitmapButton* button) {
-        wxCommandEvent click(wxEVT_BUTTON, button->GetId());
-        click.SetEventObject(button);
-        button->GetEventHandler()->ProcessEvent(click);
-    }
-
+    // Start Session pressed through the button's binding, on the address
+    // typed at the start.
     void openSession() {
         clickOn(frame->bpStartSession);
         ASSERT_TRUE(b_connected);
     }
 
-    EmbeddedScanner scanner{"P-1"};
-    TestFrame* frame = nullptr;
     wxTimer timer;
     wxTimerEvent tick{timer};
 };

@@ -6,8 +6,9 @@
 #include "app/OperatorLocale.h"
 #include "support/DialogTesting.h"
 #include "support/ProgramState.h"
-#include "support/OnScreenDialogs.h"
-#include "support/RealBoxes.h"
+#include "support/DialogsOnScreen.h"
+#include "support/TestFailures.h"
+#include "support/WindowStartState.h"
 
 #include <wx/app.h>
 #include <wx/init.h>
@@ -21,21 +22,6 @@
 #include <string>
 
 namespace {
-
-// Failures that happen while no test runs (at start or exit) have no test to
-// fail; they fail the process instead.
-bool g_failedOutsideTests = false;
-
-bool insideTest() { return ::testing::UnitTest::GetInstance()->current_test_info() != nullptr; }
-
-void reportFailure(const char* file, int line, const std::string& message) {
-    if (insideTest()) {
-        ADD_FAILURE_AT(file, line) << message;
-    } else {
-        std::fprintf(stderr, "%s:%d: failure outside any test: %s\n", file, line, message.c_str());
-        g_failedOutsideTests = true;
-    }
-}
 
 class TestApp : public wxApp {
 public:
@@ -52,24 +38,16 @@ public:
 class UnexpectedDialogHook : public wxModalDialogHook {
 protected:
     int Enter(wxDialog* dialog) override {
-        if (testsupport::RealBoxes::active() || testsupport::OnScreenDialogs::active() ||
-            dialog == testsupport::dialogRunForReal())
+        if (testsupport::DialogsOnScreen::active() || dialog == testsupport::dialogRunForReal())
             return wxID_NONE;
-        reportFailure(__FILE__, __LINE__,
-                      "unexpected modal " + testsupport::describeDialog(dialog) + ", answered wxID_CANCEL");
+        testsupport::reportFailure(__FILE__, __LINE__,
+                                   "unexpected modal " + testsupport::describeDialog(dialog) + ", answered wxID_CANCEL");
         return wxID_CANCEL;
     }
     void Exit(wxDialog* dialog) override {
         if (dialog == testsupport::dialogRunForReal()) testsupport::dialogRunForReal() = nullptr;
     }
 };
-
-void onAssert(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg) {
-    std::string text = "wx assertion \"" + testsupport::utf8(cond) + "\" failed in " + testsupport::utf8(func) + "()";
-    if (!msg.empty()) text += ": " + testsupport::utf8(msg);
-    const std::string where = testsupport::utf8(file);
-    reportFailure(where.c_str(), line, text);
-}
 
 bool onlyListing(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
@@ -95,10 +73,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     delete wxLog::SetActiveTarget(new wxLogStderr);
-    wxSetAssertHandler(onAssert);
+    testsupport::reportAssertionsAsFailures();
 
     // Every test starts from the state the program starts in, whatever ran
     // before it in this process.
+    testsupport::recordWindowStartState();
     testsupport::recordStartState();
     ::testing::UnitTest::GetInstance()->listeners().Append(testsupport::newStartStateListener());
 
@@ -114,5 +93,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the test application did not start\n");
     }
     wxEntryCleanup();
-    return g_failedOutsideTests ? 1 : result;
+    return testsupport::failedOutsideTests() ? 1 : result;
 }

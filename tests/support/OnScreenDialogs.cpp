@@ -11,21 +11,6 @@
 
 namespace {
 
-int g_active = 0;
-
-GtkResponseType gtkResponse(int answer) {
-    switch (answer) {
-    case wxID_YES:
-        return GTK_RESPONSE_YES;
-    case wxID_NO:
-        return GTK_RESPONSE_NO;
-    case wxID_CANCEL:
-        return GTK_RESPONSE_CANCEL;
-    default:
-        return GTK_RESPONSE_OK;
-    }
-}
-
 // Runs `what` once, `ms` from now, from whichever event loop runs then.
 void later(int ms, std::function<void()> what) {
     auto* timer = new wxTimer;
@@ -41,19 +26,7 @@ void later(int ms, std::function<void()> what) {
 
 namespace testsupport {
 
-OnScreenDialogs::OnScreenDialogs(std::vector<Step> steps) : m_steps(std::move(steps)) {
-    ++g_active;
-    Register();
-}
-
-OnScreenDialogs::~OnScreenDialogs() {
-    Unregister();
-    --g_active;
-}
-
-bool OnScreenDialogs::active() {
-    return g_active > 0;
-}
+OnScreenDialogs::OnScreenDialogs(std::vector<Step> steps) : m_steps(std::move(steps)) {}
 
 int OnScreenDialogs::Enter(wxDialog* dialog) {
     Seen seen{dialog->GetTitle(), wxString()};
@@ -95,7 +68,7 @@ void OnScreenDialogs::answer(wxDialog* dialog, std::size_t step) {
     // response ends.
     GtkWidget* widget = dialog->GetHandle();
     if (widget != nullptr && GTK_IS_DIALOG(widget)) {
-        gtk_dialog_response(GTK_DIALOG(widget), gtkResponse(id));
+        respondOnScreen(widget, id);
     } else {
         dialog->EndModal(id);
     }

@@ -6,8 +6,9 @@
 // dialogs through while one of these lives.
 #pragma once
 
+#include "support/DialogsOnScreen.h"
+
 #include <wx/dialog.h>
-#include <wx/modalhook.h>
 #include <wx/string.h>
 
 #include <functional>
@@ -15,7 +16,7 @@
 
 namespace testsupport {
 
-class OnScreenDialogs : public wxModalDialogHook {
+class OnScreenDialogs : public DialogsOnScreen {
 public:
     struct Step {
         // Runs once the dialog has been on screen for a while, from its own
@@ -37,11 +38,7 @@ public:
     // Each dialog that opens takes the next step; one beyond the steps is
     // answered with its default (wxID_OK).
     explicit OnScreenDialogs(std::vector<Step> steps);
-    ~OnScreenDialogs() override;
-    OnScreenDialogs(const OnScreenDialogs&) = delete;
-    OnScreenDialogs& operator=(const OnScreenDialogs&) = delete;
 
-    static bool active();
     const std::vector<Seen>& seen() const { return m_seen; }
     bool open() const { return !m_open.empty(); }
 

@@ -7,24 +7,21 @@
 #include "settings/ProfileFields.h"
 #include "settings/ProfileGlobals.h"
 #include "settings/SettingsGlobals.h"
-#include "support/GuiTest.h"
 #include "support/TestRoot.h"
-#include "ui/AboutAndAddress.h"
-
-#include <wx/app.h>
-#include <wx/toplevel.h>
 
 #include <clocale>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
 struct StartState {
     std::vector<std::function<void()>> restorers;
+    std::function<void()> destroyLeftWindows;
     std::string locale;
     bool recorded = false;
 };
@@ -51,16 +48,6 @@ void keepNameBuffer(char*& global) {
         if (global != start) retired->push_back(global);
         global = start;
     });
-}
-
-void destroyLeftWindows() {
-    if (!wxTheApp) return;
-    std::vector<wxWindow*> windows(wxTopLevelWindows.begin(), wxTopLevelWindows.end());
-    for (wxWindow* window : windows) {
-        window->SetEvtHandlerEnabled(false);
-        window->Destroy();
-    }
-    GuiTest::pumpUntil([] { return wxTopLevelWindows.empty(); }, GuiTest::kWindowGoneMs);
 }
 
 class StartStateListener : public ::testing::EmptyTestEventListener {
@@ -131,10 +118,7 @@ void recordStartState() {
     for (const LangRow& row : langTextRows()) keep(*row.target);
     for (const PictureRow& row : langPictureRows()) keep(*row.target);
 
-    // The About window, the request layer's time limits and the timers'
-    // pacing.
-    keep(aframe);
-    keep(g_aboutwinid);
+    // The request layer's time limits and the timers' pacing.
     keep(scanner::requestLimits());
     keep(tickPacing());
     // The file statics left out live only as long as the object that sets
@@ -145,12 +129,18 @@ void recordStartState() {
 
 void restoreStartState() {
     StartState& state = startState();
-    destroyLeftWindows();
+    if (state.destroyLeftWindows) state.destroyLeftWindows();
     for (const auto& restore : state.restorers) restore();
     if (!state.locale.empty()) std::setlocale(LC_ALL, state.locale.c_str());
     // The earlier tests' roots go, unless they are kept for a look.
     if (!std::getenv("VELDO_KEEP_TEST_ROOT")) removeInstallRoots();
     freshInstallRoot();
+}
+
+void addWindowStartState(std::function<void()> destroyLeftWindows, std::function<void()> restore) {
+    StartState& state = startState();
+    state.destroyLeftWindows = std::move(destroyLeftWindows);
+    state.restorers.push_back(std::move(restore));
 }
 
 ::testing::TestEventListener* newStartStateListener() { return new StartStateListener; }

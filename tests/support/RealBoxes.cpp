@@ -12,8 +12,6 @@
 
 namespace {
 
-bool g_active = false;
-
 // Answers the open modal dialog, once there is one.
 gboolean answerOpenBox(gpointer) {
     GList* windows = gtk_window_list_toplevels();
@@ -21,7 +19,7 @@ gboolean answerOpenBox(gpointer) {
     for (GList* item = windows; item != nullptr && !answered; item = item->next) {
         GtkWidget* window = GTK_WIDGET(item->data);
         if (GTK_IS_DIALOG(window) && gtk_widget_get_visible(window) && gtk_window_get_modal(GTK_WINDOW(window))) {
-            gtk_dialog_response(GTK_DIALOG(window), GTK_RESPONSE_OK);
+            testsupport::respondOnScreen(window, wxID_OK);
             answered = true;
         }
     }
@@ -33,19 +31,7 @@ gboolean answerOpenBox(gpointer) {
 
 namespace testsupport {
 
-RealBoxes::RealBoxes(int answerAfterMs) : m_answerAfterMs(answerAfterMs) {
-    g_active = true;
-    Register();
-}
-
-RealBoxes::~RealBoxes() {
-    Unregister();
-    g_active = false;
-}
-
-bool RealBoxes::active() {
-    return g_active;
-}
+RealBoxes::RealBoxes(int answerAfterMs) : m_answerAfterMs(answerAfterMs) {}
 
 int RealBoxes::Enter(wxDialog* dialog) {
     if (auto* message = dynamic_cast<wxMessageDialog*>(dialog)) {

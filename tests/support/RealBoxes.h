@@ -5,23 +5,19 @@
 // while one of these lives.
 #pragma once
 
+#include "support/DialogsOnScreen.h"
+
 #include <wx/dialog.h>
-#include <wx/modalhook.h>
 #include <wx/string.h>
 
 #include <vector>
 
 namespace testsupport {
 
-class RealBoxes : public wxModalDialogHook {
+class RealBoxes : public DialogsOnScreen {
 public:
     explicit RealBoxes(int answerAfterMs);
-    ~RealBoxes() override;
-    RealBoxes(const RealBoxes&) = delete;
-    RealBoxes& operator=(const RealBoxes&) = delete;
 
-    // True while one lives.
-    static bool active();
     // The text of each box that opened.
     const std::vector<wxString>& messages() const { return m_messages; }
 

@@ -1,17 +1,20 @@
-// The fixture of the tests that work in an open session: a simulator that
-// answers like a scanner and the frame, then (openSession) the simulator's
-// address typed and Start Session pressed, with helpers for what such tests
-// set and look at on the simulator. The same prelude as plain functions for
-// a single test of another suite.
+// The fixture of the tests that work in an open session: a scanner that
+// answers like a scanner (the simulator or the embedded scanner) and the
+// frame, then (openSession) the scanner's address typed and Start Session
+// pressed, with helpers for what such tests set and look at on the
+// simulator. The same prelude as plain functions for a single test of
+// another suite.
 #pragma once
 
 #include "scanner/ScannerGlobals.h"
+#include "support/EmbeddedScanner.h"
 #include "support/GuiTest.h"
 #include "support/ScannerPresets.h"
 #include "support/ScannerSimulator.h"
 #include "support/TestFrame.h"
 
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -36,44 +39,70 @@ inline TestFrame* frameInSession(ScannerSimulator& scanner, const std::string& s
 
 }  // namespace testsupport
 
-class SessionFixture : public GuiTest {
+// Takes the scanner a fixture runs: the simulator, whose answers the test
+// sets (made to answer like a scanner giving out the fixture's session id),
+// or the embedded scanner, which answers so of itself.
+template <class Scanner>
+class SessionFixtureWith : public GuiTest {
 protected:
-    explicit SessionFixture(std::string sessionId = "S-17") : m_sessionId(std::move(sessionId)) {}
+    explicit SessionFixtureWith(std::string sessionId = "S-17")
+        : scanner(madeFor(sessionId)), m_sessionId(std::move(sessionId)) {}
 
-    // The simulator answers like a scanner giving out this fixture's
-    // session id; the frame is made. No session is open yet.
+    // The scanner answers like a scanner giving out this fixture's session
+    // id; the frame is made. No session is open yet.
     void SetUp() override {
         GuiTest::SetUp();
-        testsupport::answerLikeAScanner(scanner, m_sessionId);
+        if constexpr (std::is_same_v<Scanner, ScannerSimulator>) {
+            testsupport::answerLikeAScanner(scanner, m_sessionId);
+        }
         frame = TestFrame::create();
     }
 
-    // Types the simulator's address and presses Start Session; the test
-    // goes no further unless the session opened.
+    // Types the scanner's address and presses Start Session; the test goes
+    // no further unless the session opened.
     void openSession() {
         testsupport::startSession(frame, scanner.address());
         ASSERT_TRUE(b_connected);
     }
 
-    // The scanner's answer for one page.
+    // Presses a button through its binding, as the operator's click reaches
+    // the frame.
+    void clickOn(wxWindow* button) {
+        wxCommandEvent press(wxEVT_BUTTON, button->GetId());
+        press.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(press);
+    }
+
+    // The simulator's answer for one page.
     void servePage(int page, const std::string& contentType, const std::string& body, int status = 200) {
         scanner.setReply("GET", "/api/session/image/" + std::to_string(page), {status, contentType, body});
     }
 
-    // The scan status the scanner reports: `scanned` pages, in `state`.
+    // The scan status the simulator reports: `scanned` pages, in `state`.
     void setScanStatus(int scanned, const std::string& state = "Done Scanning") {
         scanner.setReply("GET", "/api/session", {200, "application/json", testsupport::scanStatusAnswer(scanned, state)});
     }
 
     // The requests to `path` (without query, exact) with `method`, in order.
-    std::vector<ScannerSimulator::Request> requestsTo(const std::string& path, const std::string& method = "GET") const {
+    auto requestsTo(const std::string& path, const std::string& method = "GET") const {
         return scanner.requests(method, path);
     }
 
-    ScannerSimulator scanner;
+    Scanner scanner;
     TestFrame* frame = nullptr;
     wxCommandEvent click{wxEVT_BUTTON};
 
 private:
+    static Scanner madeFor(const std::string& sessionId) {
+        if constexpr (std::is_constructible_v<Scanner, const std::string&>) {
+            return Scanner(sessionId);
+        } else {
+            return Scanner();
+        }
+    }
+
     std::string m_sessionId;
 };
+
+using SessionFixture = SessionFixtureWith<ScannerSimulator>;
+using EmbeddedSessionFixture = SessionFixtureWith<EmbeddedScanner>;
