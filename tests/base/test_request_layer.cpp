@@ -3,7 +3,7 @@
 #include "scanner/OutputFiles.h"
 #include "scanner/Request.h"
 #include "scanner/ScannerGlobals.h"
-#include "scanner/StatusMessages.h"
+#include "scanner/ReportTexts.h"
 #include "settings/LangText.h"
 #include "support/EmbeddedScanner.h"
 #include "support/ScannerSimulator.h"
