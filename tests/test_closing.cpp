@@ -71,13 +71,6 @@ protected:
         scanner.clearRequests();
     }
 
-    std::size_t pageRequests() const {
-        std::size_t n = 0;
-        for (const auto& request : scanner.requests())
-            if (request.path.rfind("/api/session/image/", 0) == 0) ++n;
-        return n;
-    }
-
     std::string out;
     unsigned long xWindow = 0;
 };

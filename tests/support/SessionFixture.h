@@ -84,6 +84,14 @@ protected:
     }
 
     // The requests to `path` (without query, exact) with `method`, in order.
+    // How many page requests of any page the scanner received.
+    std::size_t pageRequests() const {
+        std::size_t n = 0;
+        for (const auto& request : scanner.requests())
+            if (request.path.rfind("/api/session/image/", 0) == 0) ++n;
+        return n;
+    }
+
     auto requestsTo(const std::string& path, const std::string& method = "GET") const {
         return scanner.requests(method, path);
     }
