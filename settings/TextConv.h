@@ -12,5 +12,7 @@
 
 wxString fromLocale(const std::string& bytes);
 std::string toLocale(const wxString& text);
+// Empty for bytes that are not well-formed UTF-8 (overlong forms and
+// surrogates included).
 wxString fromUtf8(const std::string& bytes);
 std::string toUtf8(const wxString& text);

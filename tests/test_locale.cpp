@@ -278,6 +278,8 @@ TEST(ScannerLogView, EachLineIsReadWithTheLocaleFirst) {
     const std::string gb18030 = "\xc9\xa8\xc3\xe8\xcd\xea\xb3\xc9 3 \xd2\xb3";  // 扫描完成 3 页
     const std::string utf8 = "r\xc3\xa9sum\xc3\xa9 \xe6\x8e\x83";                // résumé 掃
     const std::string latin1 = "caf\xe9";
+    const std::string overlong = "a\xe0\x80\x80";
+    const std::string surrogate = "\xed\xa0\x80";
     struct Case {
         const char* locale;
         std::string body;
@@ -290,6 +292,11 @@ TEST(ScannerLogView, EachLineIsReadWithTheLocaleFirst) {
          wide("résumé 掃\ncafé\n") + wxString(gb18030.data(), wxConvISO8859_1, gb18030.size()) + "\n"},
         // Without a locale's encoding, UTF-8 and Latin-1 as before.
         {"C", utf8 + "\n" + latin1, wide("résumé 掃\ncafé\n")},
+        // What is not well-formed UTF-8 (a NUL in an overlong form, a
+        // surrogate) is Latin-1, not a hidden NUL or a broken character.
+        {"C", overlong + "\n" + surrogate,
+         wxString(overlong.data(), wxConvISO8859_1, overlong.size()) + "\n" +
+             wxString(surrogate.data(), wxConvISO8859_1, surrogate.size()) + "\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.locale);
